@@ -36,6 +36,11 @@ struct BootOptions {
     double bootDate = kBootDate;            // wall-clock seconds since 1970 at virtual time 0
     std::optional<std::uint64_t> seed;      // seeds what the device draws at random (ombrel run --seed);
                                             // nothing: different every run
+    // What the trace watches for in the loaded system, whose names the host does not know: a view
+    // of this class appearing in or leaving the lock window is lockViewCreated / lockViewDestroyed;
+    // a replacement of the file at this device path is settingsWritten. Empty: not watched.
+    std::string lockViewClass;
+    std::string settingsPath;
 };
 
 struct Status {

@@ -67,7 +67,7 @@ public:
         uikit::Screen::main()->setBounds(quartz::makeRect(0, 0, w, h));
         double bootDate = options.bootDate;
         foundation::setClockSource([bootDate] { return bootDate + uikit::RunLoop::main().now(); });
-        Trace::shared().listen();
+        Trace::shared().listen(options.lockViewClass, options.settingsPath);
         if (options.seed)
             foundation::seedRandom(*options.seed);
 
@@ -218,8 +218,8 @@ public:
     void* librarySymbol(const char* name) const override { return m_library ? ::dlsym(m_library, name) : nullptr; }
 
 private:
-    // Touches go to the front-most visible window that takes touches and holds the point; the
-    // window that got "began" keeps the touch until it ends.
+    // The phone's hardware layer: it wakes the screen and notes user activity, then hands the raw
+    // touch to the platform's router, which picks the window and the view.
     bool touch(TouchPhase phase, double x, double y)
     {
         runtime::AutoreleasePool pool;
@@ -233,26 +233,14 @@ private:
                 wake();
             return false;
         }
-        quartz::Point p { float(x), float(y) };
+        uikit::Application& app = uikit::Application::shared();
         if (phase == TouchPhase::Began) {
-            // One finger: a touch still in progress is cancelled first, where it last was, so the
-            // view that took it is not left waiting for an end that never comes.
-            if (runtime::Ref<uikit::Window> previous = m_touchWindow.strong()) {
-                quartz::Point origin = previous->frame().origin;
-                previous->sendTouch(TouchPhase::Cancelled, { m_touchPoint.x - origin.x, m_touchPoint.y - origin.y });
-            }
+            // One finger: the touch still in progress ends before the activity of the new one.
+            app.cancelTouch();
             if (AwayController* c = AwayController::shared(); c && c->active)
                 c->noteUserActivity();
-            m_touchWindow = windowAt(p);
         }
-        m_touchPoint = p;
-        runtime::Ref<uikit::Window> window = m_touchWindow.strong();
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
-            m_touchWindow = nullptr;
-        if (!window)
-            return false;
-        quartz::Point origin = window->frame().origin;
-        bool delivered = window->sendTouch(phase, { p.x - origin.x, p.y - origin.y });
+        bool delivered = app.sendTouch(phase, { float(x), float(y) });
         observe();
         return delivered;
     }
@@ -264,17 +252,6 @@ private:
             c->noteUserActivity();
     }
 
-    static uikit::Window* windowAt(quartz::Point p)
-    {
-        const auto& windows = uikit::Application::shared().windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            uikit::Window* w = it->get();
-            if (!w->isHidden() && w->isUserInteractionEnabled() && quartz::rectContainsPoint(w->frame(), p))
-                return w;
-        }
-        return nullptr;
-    }
-
     void observe()
     {
         AwayController* c = AwayController::shared();
@@ -283,8 +260,6 @@ private:
 
     bool m_owner = false;
     void* m_library = nullptr;
-    runtime::WeakRef<uikit::Window> m_touchWindow;
-    quartz::Point m_touchPoint; // where the touch in progress last was
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/PropertyList.h"
-#include <cstdlib>
 
 namespace host {
 
@@ -15,15 +14,6 @@ const InstalledApplication* Profile::application(const std::string& bundleIdenti
         if (app.bundleIdentifier == bundleIdentifier)
             return &app;
     return nullptr;
-}
-
-double versionNumber(const std::string& version)
-{
-    auto dot = version.find('.');
-    if (dot == std::string::npos)
-        return std::atof(version.c_str());
-    auto second = version.find('.', dot + 1);
-    return std::atof(version.substr(0, second).c_str());
 }
 
 namespace {
@@ -72,7 +62,7 @@ std::optional<Profile> readProfile(std::string* error)
     p.systemVersion = foundation::systemVersionString();
     if (p.systemVersion.empty())
         p.systemVersion = stringOr(*device, "SystemVersion", "");
-    p.systemVersionNumber = versionNumber(p.systemVersion);
+    p.systemVersionNumber = foundation::systemVersionNumber(p.systemVersion);
     if (const Value* w = device->find("ScreenWidth"); w && w->isNumber() && w->doubleValue() > 0)
         p.screenWidth = w->doubleValue();
     if (const Value* h = device->find("ScreenHeight"); h && h->isNumber() && h->doubleValue() > 0)

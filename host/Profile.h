@@ -37,7 +37,4 @@ struct Profile {
 // Nothing (with the reason in `error`) when Device.plist is missing or not a dictionary.
 std::optional<Profile> readProfile(std::string* error);
 
-// "5.1.1" -> 5.1, "6.0" -> 6.0, "" -> 0: the first two components as a decimal number.
-double versionNumber(const std::string& version);
-
 } // namespace host

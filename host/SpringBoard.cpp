@@ -13,8 +13,8 @@
 #include "host/lockscreen/LockBar.h"
 #include "host/lockscreen/TopBar.h"
 #include "host/statusbar/StatusBar.h"
-#include "platform/runtime/Send.h"
 #include "platform/foundation/Date.h"
+#include "platform/runtime/Send.h"
 #include <algorithm>
 #include <ctime>
 
@@ -25,8 +25,10 @@ using runtime::Sel;
 
 SpringBoard& springBoard()
 {
-    static SpringBoard board;
-    return board;
+    // Lives as long as the process: what it holds is torn down by the device, never by static
+    // destruction, which would send "dealloc" through a library's hooks after it is gone.
+    static SpringBoard* board = new SpringBoard;
+    return *board;
 }
 
 bool SpringBoard::omits(const std::string& className) const

@@ -22,8 +22,8 @@ std::string toJsonLine(const TraceEvent& e) { return toJson(e).dump(); }
 
 Trace& Trace::shared()
 {
-    static Trace trace;
-    return trace;
+    static Trace* trace = new Trace; // lives as long as the process
+    return *trace;
 }
 
 void Trace::record(std::string name, nlohmann::json fields)
@@ -46,7 +46,7 @@ void Trace::observeLockViews(uikit::View* window)
     if (!window)
         return;
     for (const auto& sub : window->subviews()) {
-        if (sub->className() != "OmbrelView")
+        if (m_lockViewClass.empty() || sub->className() != m_lockViewClass)
             continue;
         bool known = std::any_of(m_lockViews.begin(), m_lockViews.end(), [&](const auto& w) { return w.get() == sub.get(); });
         if (!known) {
@@ -56,14 +56,18 @@ void Trace::observeLockViews(uikit::View* window)
     }
 }
 
-void Trace::listen()
+void Trace::listen(std::string lockViewClass, std::string settingsPath)
 {
+    m_lockViewClass = std::move(lockViewClass);
+    m_settingsPath = std::move(settingsPath);
     foundation::NotificationCenter::defaultCenter().setPostListener(
         [this](const std::string& name) { record("notificationPosted", { { "name", name } }); });
     foundation::setWriteListener([this](const std::string& hostPath) {
-        auto settings = foundation::hostPath(kSettingsPath);
+        if (m_settingsPath.empty())
+            return;
+        auto settings = foundation::hostPath(m_settingsPath);
         if (settings && *settings == hostPath)
-            record("settingsWritten", { { "path", kSettingsPath } });
+            record("settingsWritten", { { "path", m_settingsPath } });
     });
 }
 

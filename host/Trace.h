@@ -1,9 +1,10 @@
 #pragma once
 // The event trace: what happened on the simulated device, in order, each event stamped with the
 // run loop's time. The host's own code records its events; the library's lock view, which the host
-// cannot know, is seen by observing the alert window's subviews (a view of class "OmbrelView"
-// appearing is `lockViewCreated`, leaving is `lockViewDestroyed`). Notification posts and
-// replacements of the settings file are heard through foundation's listeners.
+// cannot know, is seen by observing the alert window's subviews (a view of the class named in the
+// boot options appearing is `lockViewCreated`, leaving is `lockViewDestroyed`). Notification posts
+// and replacements of the settings file named in the boot options are heard through foundation's
+// listeners.
 
 #include "host/Device.h"
 #include "platform/runtime/Ref.h"
@@ -16,8 +17,6 @@ class View;
 
 namespace host {
 
-inline constexpr const char* kSettingsPath = "/var/mobile/Library/Preferences/com.qx.ombrel.plist";
-
 class Trace {
 public:
     static Trace& shared();
@@ -26,17 +25,20 @@ public:
     const std::vector<TraceEvent>& events() const { return m_events; }
     void clear() { m_events.clear(); }
 
-    // Compares the "OmbrelView" subviews of the window with those seen last time and records the
-    // difference.
+    // Compares the subviews of the window of the watched lock view class with those seen last time
+    // and records the difference.
     void observeLockViews(uikit::View* window);
 
-    // Installs the notification and file-write listeners; uninstalls them.
-    void listen();
+    // Installs the notification and file-write listeners, watching the boot options' lock view
+    // class and settings file; uninstalls them.
+    void listen(std::string lockViewClass, std::string settingsPath);
     void stopListening();
 
 private:
     std::vector<TraceEvent> m_events;
     std::vector<runtime::WeakRef<uikit::View>> m_lockViews;
+    std::string m_lockViewClass;
+    std::string m_settingsPath;
 };
 
 } // namespace host

@@ -1,5 +1,6 @@
 // The app slot table: the applications chosen for the icon row and the folder, as slots numbered
 // without gaps, with the folder as one more row slot.
+#include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
@@ -99,7 +100,7 @@ void OmbrelView::setupAppDictionaries()
 
 void OmbrelView::addSlotMethods(runtime::ClassBuilder& builder)
 {
-    builder.method("setupAppDictionaries", &setupAppDictionariesImp);
+    builder.method(lockViewSelectors().setupAppDictionaries.name(), &setupAppDictionariesImp);
 }
 
 } // namespace ombrel

@@ -1,10 +1,13 @@
 // The folder row: the folder's applications rise out of the folder icon into a column above it
 // while the thumb is on the folder, and sink back when the thumb leaves the column or is let go.
+#include "core/IconServices.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/IconViews.h"
 #include "lockview/OmbrelView.h"
 #include "platform/runtime/Send.h"
 #include "settings/SettingsValues.h"
-#include "springboard/Services.h"
 #include <algorithm>
 #include <cmath>
 
@@ -51,17 +54,16 @@ void OmbrelView::showFolderAppsAtPoint(Point p)
     bool badges = settingBool(ombrelSettings, "kIconBadgesEnabled");
     Float opacity = Float(settingReal(ombrelSettings, "kIconOpacity"));
     Object* model = services::iconModel();
-    static const Sel setLabelHidden("setLabelHidden:"), setShadowsHidden("setShadowsHidden:");
     for (std::size_t j = 0; j < count; ++j) {
         const foundation::Value* slot = setPopupApps.find("kPopupApp" + std::to_string(j));
         const std::string* bundleID = slot ? slot->asString() : nullptr;
-        runtime::Ref<uikit::View> icon = makeApplicationIconView(model, bundleID ? *bundleID : std::string());
+        runtime::Ref<uikit::View> icon = services::makeApplicationIconView(model, bundleID ? *bundleID : std::string());
         if (!icon)
             continue;
-        runtime::send(icon.get(), setLabelHidden, true);
-        runtime::send(icon.get(), setShadowsHidden, true);
+        services::setIconLabelHidden(icon.get(), true);
+        services::setIconShadowsHidden(icon.get(), true);
         if (!badges)
-            hideBadge(icon.get());
+            services::hideIconBadge(icon.get(), processState().systemVersion);
         Rect f = icon->frame();
         icon->setFrame(quartz::makeRect(p.x - s / 2, p.y - s / 2, f.size.width, f.size.height));
         icon->setTransform(iconScale(s + 11, f.size.height));
@@ -88,8 +90,7 @@ void OmbrelView::popupAtPoint(Point q)
         popupView->removeFromSuperview();
         popupView = nullptr;
     }
-    static const Sel close("closePopupWithIcons:atPoint:");
-    runtime::send(this, close, popupIcons, popupPoint);
+    runtime::send(this, lockViewSelectors().closePopupWithIconsAtPoint, popupIcons, popupPoint);
 }
 
 void OmbrelView::closePopupWithIcons(std::vector<runtime::Ref<uikit::View>> icons, Point p)
@@ -101,14 +102,14 @@ void OmbrelView::closePopupWithIcons(std::vector<runtime::Ref<uikit::View>> icon
     popupPoint = {};
     isFolderOpen = false;
     if (!isIconSelected)
-        runtime::send(this, Sel("showTrack"));
+        runtime::send(this, lockViewSelectors().showTrack);
 }
 
 void OmbrelView::addFolderMethods(runtime::ClassBuilder& builder)
 {
-    builder.method("showFolderAppsAtPoint:", &showFolderAppsAtPointImp)
-        .method("popupAtPoint:", &popupAtPointImp)
-        .method("closePopupWithIcons:atPoint:", &closePopupWithIconsImp);
+    builder.method(lockViewSelectors().showFolderAppsAtPoint.name(), &showFolderAppsAtPointImp)
+        .method(lockViewSelectors().popupAtPoint.name(), &popupAtPointImp)
+        .method(lockViewSelectors().closePopupWithIconsAtPoint.name(), &closePopupWithIconsImp);
 }
 
 } // namespace ombrel

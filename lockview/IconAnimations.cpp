@@ -2,6 +2,7 @@
 // release unlocks or opens the camera. Animations only: frames and stored transforms never change,
 // and each animation holds its end state, so what shows is the last animation on each layer.
 #include "lockview/IconAnimations.h"
+#include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
 #include "platform/foundation/Random.h"
 #include "platform/quartz/TimingFunction.h"
@@ -219,9 +220,9 @@ void OmbrelView::addAnimationMethods(runtime::ClassBuilder& builder)
         .method("fadeInIcon:", &alphaBuilder<&fadeInIcon>)
         .method("fadeOutIcon:", &alphaBuilder<&fadeOutIcon>)
         .method("rainIconsDownToPoint:", &rainBuilder)
-        .method("animateIconsIn", &animateIconsInImp)
-        .method("animateIconsOut", &animateIconsOutImp)
-        .method("rainDownIcons", &rainDownIconsImp);
+        .method(lockViewSelectors().animateIconsIn.name(), &animateIconsInImp)
+        .method(lockViewSelectors().animateIconsOut.name(), &animateIconsOutImp)
+        .method(lockViewSelectors().rainDownIcons.name(), &rainDownIconsImp);
 }
 
 } // namespace ombrel

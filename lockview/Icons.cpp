@@ -1,11 +1,12 @@
 // The lock buttons and the icon row: laid out once, all hidden until the thumb is touched.
+#include "core/IconServices.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/IconViews.h"
 #include "lockview/OmbrelView.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/runtime/Send.h"
 #include "platform/uikit/Image.h"
 #include "settings/SettingsValues.h"
-#include "springboard/Services.h"
 #include <cmath>
 
 namespace ombrel {
@@ -27,47 +28,28 @@ std::string slotValue(const Value& table, const char* prefix, std::size_t slot)
 // wanted; its badge never shows.
 runtime::Ref<uikit::View> makeFolderIconView(OmbrelView& view, Object* model)
 {
-    static runtime::Class* folderClass = nullptr;
-    static runtime::Class* folderIconClass = nullptr;
-    runtime::Ref<Object> folder;
-    if (runtime::Class* cls = services::hostClass("SBFolder", folderClass)) {
-        runtime::Ref<Object> fresh = runtime::alloc(cls);
-        folder = runtime::send<Object*>(fresh.get(), Sel("init"));
-    }
-    static const Sel addIcon("addIcon:");
+    std::vector<std::string> bundleIDs;
     for (std::size_t j = 0; j < view.setPopupApps.count(); ++j)
-        runtime::send(folder.get(), addIcon, services::applicationIcon(model, slotValue(view.setPopupApps, "kPopupApp", j)));
-    if (settingBool(view.ombrelSettings, "kIconTitlesEnabled")) {
-        Value names = Value::dictionary({ { "defaultDisplayName", Value::string("Folder") }, { "displayName", Value::string("Folder") } });
-        runtime::send(folder.get(), Sel("_setDisplayNameFromRepresentation:"), names);
-    }
-    runtime::Ref<Object> folderIcon;
-    if (runtime::Class* cls = services::hostClass("SBFolderIcon", folderIconClass)) {
-        runtime::Ref<Object> fresh = runtime::alloc(cls);
-        folderIcon = runtime::send<Object*>(fresh.get(), Sel("initWithFolder:"), folder.get());
-    }
-    static runtime::Class* folderIconViewClass = nullptr;
-    runtime::Ref<uikit::View> iconView = makeDefaultSizeView("SBFolderIconView", folderIconViewClass);
-    runtime::send(iconView.get(), Sel("setFolderIcon:"), folderIcon.get());
-    if (iconView && !settingBool(view.ombrelSettings, "kFolderStock")) {
-        static const Sel setImage("setImage:");
-        runtime::send(runtime::ivarObject(iconView.get(), "_iconBackgroundView"), setImage, uikit::Image::named("folder_sq").get());
-        runtime::send(runtime::ivarObject(iconView.get(), "_iconForegroundView"), setImage, nullptr);
-    }
+        bundleIDs.push_back(slotValue(view.setPopupApps, "kPopupApp", j));
+    const std::string folderName = "Folder";
+    bool titles = settingBool(view.ombrelSettings, "kIconTitlesEnabled");
+    runtime::Ref<uikit::View> iconView = services::makeFolderIconView(model, bundleIDs, titles ? &folderName : nullptr);
+    if (iconView && !settingBool(view.ombrelSettings, "kFolderStock"))
+        services::setFolderArtwork(iconView.get(), uikit::Image::named("folder_sq").get());
     if (iconView)
-        hideBadge(iconView.get());
+        services::hideIconBadge(iconView.get(), processState().systemVersion);
     return iconView;
 }
 
 runtime::Ref<uikit::View> makeRowApplicationIconView(OmbrelView& view, Object* model, const std::string& bundleID)
 {
-    runtime::Ref<uikit::View> iconView = makeApplicationIconView(model, bundleID);
+    runtime::Ref<uikit::View> iconView = services::makeApplicationIconView(model, bundleID);
     if (!iconView)
         return nullptr;
     if (!settingBool(view.ombrelSettings, "kIconTitlesEnabled"))
-        runtime::send(iconView.get(), Sel("setLabelHidden:"), true);
+        services::setIconLabelHidden(iconView.get(), true);
     if (!settingBool(view.ombrelSettings, "kIconBadgesEnabled"))
-        hideBadge(iconView.get());
+        services::hideIconBadge(iconView.get(), processState().systemVersion);
     return iconView;
 }
 
@@ -138,7 +120,7 @@ void OmbrelView::createIcons()
 
 void OmbrelView::addIconMethods(runtime::ClassBuilder& builder)
 {
-    builder.method("createIcons", &createIconsImp);
+    builder.method(lockViewSelectors().createIcons.name(), &createIconsImp);
 }
 
 } // namespace ombrel

@@ -1,11 +1,13 @@
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemNames.h"
+#include "core/SystemSelectors.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "settings/CrashReport.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "springboard/Services.h"
 
 namespace ombrel {
 
@@ -45,7 +47,7 @@ struct Property {
 
 Object* initWithFrame(Object* self, Sel cmd, Rect frame)
 {
-    Object* made = runtime::sendSuper<Object*>(runtime::lookUpClass("OmbrelView"), self, cmd, frame);
+    Object* made = runtime::sendSuper<Object*>(runtime::lookUpClass(kLockViewClassName), self, cmd, frame);
     if (made)
         self_(made)->initialize();
     return made;
@@ -53,8 +55,7 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
 
 Object* initWithFrameInWindow(Object* self, Sel, Rect frame, Object* window)
 {
-    static const Sel base("initWithFrame:");
-    Object* made = runtime::sendSuper<Object*>(runtime::lookUpClass("OmbrelView"), self, base, frame);
+    Object* made = runtime::sendSuper<Object*>(runtime::lookUpClass(kLockViewClassName), self, lockViewSelectors().initWithFrame, frame);
     if (!made)
         return nullptr;
     self_(made)->omWindow = window;
@@ -64,14 +65,13 @@ Object* initWithFrameInWindow(Object* self, Sel, Rect frame, Object* window)
 
 Object* sharedInstance(Object*, Sel)
 {
-    // Made once per process with an empty frame; a function-local static is safe against
-    // concurrent first calls.
-    static runtime::Ref<Object> instance = [] {
-        runtime::Ref<Object> v = runtime::alloc(runtime::lookUpClass("OmbrelView"));
-        static const Sel init("initWithFrame:");
-        return runtime::Ref<Object>(runtime::send<Object*>(v, init, Rect {}));
+    // Made once per process with an empty frame and kept for the process (never released, so its
+    // teardown never runs at exit); a function-local static is safe against concurrent first calls.
+    static Object* instance = [] {
+        runtime::Ref<Object> v = runtime::alloc(runtime::lookUpClass(kLockViewClassName));
+        return runtime::Ref<Object>(runtime::send<Object*>(v, lockViewSelectors().initWithFrame, Rect {})).leak();
     }();
-    return instance.get();
+    return instance;
 }
 
 void dealloc(Object* self, Sel cmd)
@@ -93,8 +93,7 @@ void dealloc(Object* self, Sel cmd)
     v->setPopupApps = {};
     v->popupIcons.clear();
     v->currentlySelectedIcon = nullptr;
-    static const Sel resetStatusBar("resetStatusBar");
-    runtime::send(v, resetStatusBar);
+    runtime::send(v, lockViewSelectors().resetStatusBar);
     state.bulletinListView = nullptr;
     state.topBar = nullptr;
     state.unlockInProgress = false;
@@ -105,7 +104,7 @@ void dealloc(Object* self, Sel cmd)
     services::restartDimTimer();
     setLoggingEnabled(false);
     state.initialised = false;
-    runtime::sendSuper(runtime::lookUpClass("OmbrelView"), self, cmd);
+    runtime::sendSuper(runtime::lookUpClass(kLockViewClassName), self, cmd);
 }
 
 void initializeImp(Object* self, Sel) { self_(self)->initialize(); }
@@ -119,13 +118,13 @@ void prepareForRelockImp(Object* self, Sel) { self_(self)->prepareForRelock(); }
 
 void OmbrelView::registerClass()
 {
-    if (runtime::lookUpClass("OmbrelView"))
+    if (runtime::lookUpClass(kLockViewClassName))
         return;
     using V = OmbrelView;
 #define OMBREL_PROPERTY(field, setterName) \
     .method(#field, &Property<&V::field>::get).method(setterName, &Property<&V::field>::set).ivar<&V::field>(#field)
 #define OMBREL_FIELD(field) .ivar<&V::field>(#field)
-    runtime::ClassBuilder builder("OmbrelView", "UIView");
+    runtime::ClassBuilder builder(kLockViewClassName, "UIView");
     addTrackMethods(builder);
     addSlotMethods(builder);
     addIconMethods(builder);
@@ -133,16 +132,16 @@ void OmbrelView::registerClass()
     addFolderMethods(builder);
     addAnimationMethods(builder);
     builder.instancesOf<OmbrelView>()
-        .method("initWithFrame:", &initWithFrame)
-        .method("initWithFrame:inWindow:", &initWithFrameInWindow)
+        .method(lockViewSelectors().initWithFrame.name(), &initWithFrame)
+        .method(lockViewSelectors().initWithFrameInWindow.name(), &initWithFrameInWindow)
         .classMethod("sharedInstance", &sharedInstance)
         .method("dealloc", &dealloc)
-        .method("initialize", &initializeImp)
+        .method(lockViewSelectors().initialize.name(), &initializeImp)
         .method("enableSleep:", &enableSleepImp)
         .method("disableResignResponder:", &disableResignResponder)
         .method("displayStack", &displayStack)
-        .method("prepareForUnlock", &prepareForUnlockImp)
-        .method("prepareForRelock", &prepareForRelockImp)
+        .method(lockViewSelectors().prepareForUnlock.name(), &prepareForUnlockImp)
+        .method(lockViewSelectors().prepareForRelock.name(), &prepareForRelockImp)
         OMBREL_FIELD(iconSize)
         OMBREL_PROPERTY(selectedTag, "setSelectedTag:")
         OMBREL_PROPERTY(kCam, "setKCam:")
@@ -166,9 +165,9 @@ void OmbrelView::registerClass()
         OMBREL_PROPERTY(isLeftViewEnabled, "setIsLeftViewEnabled:")
         OMBREL_PROPERTY(isRightViewEnabled, "setIsRightViewEnabled:")
         OMBREL_PROPERTY(folderUnlock, "setFolderUnlock:")
-        OMBREL_PROPERTY(deviceShouldUnlock, "setDeviceShouldUnlock:")
+        OMBREL_PROPERTY(deviceShouldUnlock, lockViewSelectors().setDeviceShouldUnlock.name())
         OMBREL_PROPERTY(disableInteraction, "setDisableInteraction:")
-        OMBREL_PROPERTY(shouldShowTrack, "setShouldShowTrack:")
+        OMBREL_PROPERTY(shouldShowTrack, lockViewSelectors().setShouldShowTrack.name())
         OMBREL_PROPERTY(rightSideView, "setRightSideView:")
         OMBREL_PROPERTY(leftSideView, "setLeftSideView:")
         OMBREL_PROPERTY(popupView, "setPopupView:")
@@ -189,19 +188,20 @@ void OmbrelView::registerClass()
 
 runtime::Ref<OmbrelView> OmbrelView::make(Rect frame, Object* window)
 {
-    static const Sel init("initWithFrame:inWindow:");
-    runtime::Ref<Object> v = runtime::alloc(runtime::lookUpClass("OmbrelView"));
-    Object* made = runtime::send<Object*>(v, init, frame, window);
+    runtime::Ref<Object> v = runtime::alloc(runtime::lookUpClass(kLockViewClassName));
+    Object* made = runtime::send<Object*>(v, lockViewSelectors().initWithFrameInWindow, frame, window);
     return runtime::Ref<OmbrelView>(static_cast<OmbrelView*>(made));
 }
 
 OmbrelView::~OmbrelView() = default;
 
+OmbrelView* currentLockView() { return static_cast<OmbrelView*>(processState().lockView.get()); }
+
 void OmbrelView::initialize()
 {
     ProcessState& state = processState();
     ombrelSettings = loadSettings();
-    runtime::send(this, Sel("setupStatusBar"));
+    runtime::send(this, lockViewSelectors().setupStatusBar);
     setLoggingEnabled(settingBool(ombrelSettings, "kLoggingEnabled"));
     kCam = kCamTag;
     kUnlock = kUnlockTag;
@@ -231,12 +231,12 @@ void OmbrelView::initialize()
         isRightViewEnabled = true;
     if (configured("kLeftView"))
         isLeftViewEnabled = true;
-    runtime::send(this, Sel("setupAppDictionaries"));
-    runtime::send(this, Sel("createTrack:"), false);
+    runtime::send(this, lockViewSelectors().setupAppDictionaries);
+    runtime::send(this, lockViewSelectors().createTrack, false);
     if (settingBool(loadSettings(), "kLockBarDisabled"))
-        runtime::send(this, Sel("createIcons"));
-    runtime::send(this, Sel("setSideViewSettings"));
-    runtime::send(this, Sel("setupSideViews"));
+        runtime::send(this, lockViewSelectors().createIcons);
+    runtime::send(this, lockViewSelectors().setSideViewSettings);
+    runtime::send(this, lockViewSelectors().setupSideViews);
     state.initialised = true;
 }
 
@@ -253,17 +253,16 @@ void OmbrelView::prepareForUnlock()
     disableInteraction = true;
     folderUnlock = false;
     processState().unlockInProgress = true;
-    runtime::send(this, Sel("hideTrack"));
+    runtime::send(this, lockViewSelectors().hideTrack);
 }
 
 void OmbrelView::prepareForRelock()
 {
-    static const Sel setDeviceShouldUnlock("setDeviceShouldUnlock:");
-    runtime::send(processState().lockView.get(), setDeviceShouldUnlock, false);
+    runtime::send(processState().lockView.get(), lockViewSelectors().setDeviceShouldUnlock, false);
     disableInteraction = false;
     folderUnlock = false;
     processState().unlockInProgress = false;
-    runtime::send(this, Sel("showTrack"));
+    runtime::send(this, lockViewSelectors().showTrack);
 }
 
 } // namespace ombrel

@@ -108,4 +108,7 @@ protected:
     ~OmbrelView() override;
 };
 
+// The lock view of the process state; nothing between locks.
+OmbrelView* currentLockView();
+
 } // namespace ombrel

@@ -1,5 +1,6 @@
 // Which icon lies under the thumb: the strict hit test over the icon views, the selection it
 // drives, and the zooms that show it.
+#include "core/SystemSelectors.h"
 #include "lockview/IconAnimations.h"
 #include "lockview/OmbrelView.h"
 #include "platform/runtime/Send.h"
@@ -49,22 +50,20 @@ void OmbrelView::iconAtPoint(Point p)
             break;
         }
     }
-    static const Sel deselect("deselectIcon");
     if (!hit) {
         if (isIconSelected)
-            runtime::send(this, deselect);
+            runtime::send(this, lockViewSelectors().deselectIcon);
         return;
     }
     if (isIconSelected) {
         // Onto another icon: one update with nothing selected, the next selects it.
         if (hit != currentlySelectedIcon.get())
-            runtime::send(this, deselect);
+            runtime::send(this, lockViewSelectors().deselectIcon);
         return;
     }
     selectedTag = hit->tag();
     currentlySelectedIcon = hit;
-    static const Sel select("selectIconAtPoint:");
-    runtime::send(this, select, hit);
+    runtime::send(this, lockViewSelectors().selectIconAtPoint, hit);
 }
 
 void OmbrelView::selectIconAtPoint(uikit::View* v)
@@ -72,26 +71,23 @@ void OmbrelView::selectIconAtPoint(uikit::View* v)
     if (isIconSelected)
         return;
     isIconSelected = true;
-    runtime::send(this, Sel("hideTrack"));
+    runtime::send(this, lockViewSelectors().hideTrack);
     if (selectedTag == kFolder && !isFolderOpen && v) {
-        static const Sel show("showFolderAppsAtPoint:");
-        runtime::send(this, show, v->center());
+        runtime::send(this, lockViewSelectors().showFolderAppsAtPoint, v->center());
     }
-    static const Sel focus("focusIcon:");
-    runtime::send(this, focus, v);
+    runtime::send(this, lockViewSelectors().focusIcon, v);
 }
 
 void OmbrelView::deselectIcon()
 {
     if (uikit::View* selected = currentlySelectedIcon.get()) {
-        static const Sel unfocus("unfocusIcon:");
-        runtime::send(this, unfocus, selected);
+        runtime::send(this, lockViewSelectors().unfocusIcon, selected);
     }
     currentlySelectedIcon = nullptr;
     isIconSelected = false;
     selectedTag = 0;
     if (!isFolderOpen && !brightnessView)
-        runtime::send(this, Sel("showTrack"));
+        runtime::send(this, lockViewSelectors().showTrack);
 }
 
 namespace {
@@ -139,11 +135,11 @@ void OmbrelView::unfocusIcon(uikit::View* f)
 
 void OmbrelView::addSelectionMethods(runtime::ClassBuilder& builder)
 {
-    builder.method("iconAtPoint:", &iconAtPointImp)
-        .method("selectIconAtPoint:", &selectIconAtPointImp)
-        .method("deselectIcon", &deselectIconImp)
-        .method("focusIcon:", &focusIconImp)
-        .method("unfocusIcon:", &unfocusIconImp);
+    builder.method(lockViewSelectors().iconAtPoint.name(), &iconAtPointImp)
+        .method(lockViewSelectors().selectIconAtPoint.name(), &selectIconAtPointImp)
+        .method(lockViewSelectors().deselectIcon.name(), &deselectIconImp)
+        .method(lockViewSelectors().focusIcon.name(), &focusIconImp)
+        .method(lockViewSelectors().unfocusIcon.name(), &unfocusIconImp);
 }
 
 } // namespace ombrel

@@ -1,14 +1,15 @@
 // The unlock track: the thumb resting at the bottom centre, its fades, the confinement of a dragged
 // point, and what starting and ending a drag do to the lock view.
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/IconAnimations.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "platform/quartz/Animation.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Image.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "springboard/Services.h"
 #include <algorithm>
 
 namespace ombrel {
@@ -52,7 +53,7 @@ void OmbrelView::createTrack(bool stayHidden)
     trackSlider->setImage(uikit::Image::named(imageName("track", ombrelSettings)));
     addSubview(trackSlider.get());
     if (!stayHidden)
-        runtime::send(this, Sel("showTrack"));
+        runtime::send(this, lockViewSelectors().showTrack);
 }
 
 void OmbrelView::resetTrack(bool stayHidden)
@@ -61,7 +62,7 @@ void OmbrelView::resetTrack(bool stayHidden)
         trackSlider->removeFromSuperview();
         trackSlider = nullptr;
     }
-    runtime::send(this, Sel("createTrack:"), stayHidden);
+    runtime::send(this, lockViewSelectors().createTrack, stayHidden);
 }
 
 void OmbrelView::hideTrack()
@@ -103,36 +104,33 @@ Point OmbrelView::trackPoint(Point p) const
 void OmbrelView::trackEnabled()
 {
     deviceShouldUnlock = false;
-    static const Sel setAlpha("setAlpha:");
-    runtime::send(processState().bulletinListView.get(), setAlpha, Float(0));
+    runtime::send(processState().bulletinListView.get(), viewMessages().setAlpha, Float(0));
     if (trackSlider)
         trackSlider->setImage(uikit::Image::named(imageName("track_thumb", ombrelSettings)));
-    runtime::send(this, Sel("animateIconsIn"));
+    runtime::send(this, lockViewSelectors().animateIconsIn);
 }
 
 void OmbrelView::trackDisabled()
 {
     runtime::Ref<OmbrelView> protector(this); // the unlock it starts may take the lock view down
     if (deviceShouldUnlock)
-        runtime::send(this, Sel("prepareForUnlock"));
+        runtime::send(this, lockViewSelectors().prepareForUnlock);
     if (!brightnessView)
         services::restartDimTimer();
-    runtime::send(this, Sel("deselectIcon"));
-    if (runtime::send<bool>(this, Sel("rightViewOpen")))
-        runtime::send(this, Sel("hideRightView"));
-    if (runtime::send<bool>(this, Sel("leftViewOpen"))) {
-        runtime::send(this, Sel("hideLeftView"));
+    runtime::send(this, lockViewSelectors().deselectIcon);
+    if (runtime::send<bool>(this, lockViewSelectors().rightViewOpen))
+        runtime::send(this, lockViewSelectors().hideRightView);
+    if (runtime::send<bool>(this, lockViewSelectors().leftViewOpen)) {
+        runtime::send(this, lockViewSelectors().hideLeftView);
     } else if (!folderUnlock && !processState().unlockInProgress) {
-        static const Sel setAlpha("setAlpha:");
-        runtime::send(processState().bulletinListView.get(), setAlpha, Float(1));
+        runtime::send(processState().bulletinListView.get(), viewMessages().setAlpha, Float(1));
     }
     if (popupView) {
         popupView->removeFromSuperview();
         popupView = nullptr;
     }
     if (isFolderOpen) {
-        static const Sel close("closePopupWithIcons:atPoint:");
-        runtime::send(this, close, popupIcons, popupPoint);
+        runtime::send(this, lockViewSelectors().closePopupWithIconsAtPoint, popupIcons, popupPoint);
     }
     if (trackSlider) {
         trackSlider->setImage(uikit::Image::named(imageName("track", ombrelSettings)));
@@ -142,7 +140,7 @@ void OmbrelView::trackDisabled()
         uikit::View::animate(0.2, 0, uikit::AnimationCurve::EaseIn, [&] { thumb->setFrame(rest); });
     }
     if (shouldAnimateIconsOut)
-        runtime::send(this, Sel(shouldRainDownIcons ? "rainDownIcons" : "animateIconsOut"));
+        runtime::send(this, shouldRainDownIcons ? lockViewSelectors().rainDownIcons : lockViewSelectors().animateIconsOut);
 }
 
 namespace {
@@ -160,13 +158,13 @@ void trackDisabledImp(Object* self, Sel) { self_(self)->trackDisabled(); }
 
 void OmbrelView::addTrackMethods(runtime::ClassBuilder& builder)
 {
-    builder.method("createTrack:", &createTrackImp)
+    builder.method(lockViewSelectors().createTrack.name(), &createTrackImp)
         .method("resetTrack:", &resetTrackImp)
-        .method("hideTrack", &hideTrackImp)
-        .method("showTrack", &showTrackImp)
-        .method("trackPoint:", &trackPointImp)
-        .method("trackEnabled", &trackEnabledImp)
-        .method("trackDisabled", &trackDisabledImp);
+        .method(lockViewSelectors().hideTrack.name(), &hideTrackImp)
+        .method(lockViewSelectors().showTrack.name(), &showTrackImp)
+        .method(lockViewSelectors().trackPoint.name(), &trackPointImp)
+        .method(lockViewSelectors().trackEnabled.name(), &trackEnabledImp)
+        .method(lockViewSelectors().trackDisabled.name(), &trackDisabledImp);
 }
 
 } // namespace ombrel

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include "core/SystemNames.h"
+#include "settings/SettingsStore.h"
 
 namespace ombrel::sim {
 
@@ -30,7 +32,7 @@ std::vector<uikit::View*> lockViewIcons(const host::Device& device, std::int32_t
     std::vector<uikit::View*> found;
     for (uikit::Window* window : device.windows())
         for (const auto& view : window->subviews())
-            if (view->className() == "OmbrelView")
+            if (view->className() == ombrel::kLockViewClassName)
                 for (const auto& sub : view->subviews())
                     if (sub->tag() == tag)
                         found.push_back(sub.get());
@@ -124,6 +126,8 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     boot.root = root;
     boot.seed = kDemoSeed;
     boot.libraryPath = defaultLibraryPath();
+    boot.lockViewClass = ombrel::kLockViewClassName;
+    boot.settingsPath = ombrel::kSettingsFilePath;
     if (!fs::is_regular_file(*boot.libraryPath)) {
         err << "ombrel demo: no system library at " << *boot.libraryPath << '\n';
         return 1;

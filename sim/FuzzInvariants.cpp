@@ -1,4 +1,5 @@
 #include "sim/FuzzInvariants.h"
+#include "core/SystemNames.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
@@ -28,7 +29,7 @@ Violation broken(int invariant, std::string what) { return { invariant, std::mov
 void findLockViews(uikit::View& view, const std::string& window, std::vector<std::pair<uikit::View*, std::string>>& found)
 {
     for (const auto& sub : view.subviews()) {
-        if (sub->className() == "OmbrelView")
+        if (sub->className() == ombrel::kLockViewClassName)
             found.emplace_back(sub.get(), window);
         findLockViews(*sub, window, found);
     }

@@ -12,6 +12,8 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include "core/SystemNames.h"
+#include "settings/SettingsStore.h"
 
 namespace ombrel::sim {
 
@@ -90,6 +92,8 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
     boot.root = root;
     boot.seed = request.seed;
     boot.libraryPath = defaultLibraryPath();
+    boot.lockViewClass = ombrel::kLockViewClassName;
+    boot.settingsPath = ombrel::kSettingsFilePath;
     std::unique_ptr<host::Device> device = host::makeInProcessDevice();
     if (host::Status booted = device->boot(boot); !booted) {
         report(fd, "E the device did not boot: " + oneLine(booted.error));

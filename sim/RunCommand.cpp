@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include "core/SystemNames.h"
+#include "settings/SettingsStore.h"
 
 namespace ombrel::sim {
 
@@ -55,6 +57,8 @@ std::variant<PreparedRun, int> prepareRun(const RunOptions& options, std::istrea
 
     prepared.boot.root = root;
     prepared.boot.seed = options.seed;
+    prepared.boot.lockViewClass = ombrel::kLockViewClassName;
+    prepared.boot.settingsPath = ombrel::kSettingsFilePath;
     if (!options.stock) {
         std::string library = options.library.value_or(defaultLibraryPath());
         if (library.empty() || !std::filesystem::is_regular_file(library)) {

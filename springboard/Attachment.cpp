@@ -2,8 +2,10 @@
 // hides the stock slider bar while the track replaces it, and passes the voice assistant and
 // pattern-lock moments on to the lock view.
 #include "springboard/Attachment.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "platform/uikit/Color.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Screen.h"
@@ -11,7 +13,6 @@
 #include "settings/SettingsValues.h"
 #include "settings/ThemeColor.h"
 #include "springboard/HookPoints.h"
-#include "springboard/Services.h"
 #include <cmath>
 
 namespace ombrel {
@@ -21,8 +22,6 @@ using namespace hooks;
 namespace {
 
 bool enabled() { return settingBool(loadSettings(), "enabled"); }
-
-const Sel kFrame("frame"), kSetFrame("setFrame:"), kSetHidden("setHidden:");
 
 // A fully transparent image as wide as the screen, 133 points high while the media controls show,
 // else 96. Made afresh at every use.
@@ -37,26 +36,26 @@ void initializeOmbrel(Object* self, Sel)
 {
     ProcessState& state = processState();
     foundation::Value settings = loadSettings();
-    Object* list = runtime::send<Object*>(self, Sel("bulletinController"));
-    state.bulletinListView = runtime::send<Object*>(list, Sel("view"));
-    runtime::send(self, Sel("setMultipleTouchEnabled:"), false);
-    runtime::send(self, Sel("setExclusiveTouch:"), true);
+    const ViewMessages& view = viewMessages();
+    state.bulletinListView = services::bulletinListView(self);
+    runtime::send(self, view.setMultipleTouchEnabled, false);
+    runtime::send(self, view.setExclusiveTouch, true);
     if (!state.topBar) {
-        Object* topBar = runtime::send<Object*>(self, Sel("topBar"));
+        Object* topBar = services::topBar(self);
         state.topBar = topBar;
-        state.topBarHeight = topBar ? runtime::send<Rect>(topBar, kFrame).size.height : 0;
-        runtime::send(self, Sel("setupActivators:"), topBar);
+        state.topBarHeight = topBar ? runtime::send<Rect>(topBar, view.frame).size.height : 0;
+        runtime::send(self, stockLockViewSelectors().setupActivators, topBar);
     }
     Object* topBar = state.topBar.get();
     bool flat = settingBool(settings, "kDateHeaderFlat");
     if (settingBool(settings, "kDateHeaderDisabled"))
-        runtime::send(topBar, kSetHidden, true);
+        runtime::send(topBar, view.setHidden, true);
     if (flat) {
         auto color = themeColor(settings, "kDateHeaderTheme", settingReal(settings, "kDateHeaderAlpha"));
-        runtime::send(topBar, Sel("setImage:"), topBarImage());
+        runtime::send(topBar, view.setImage, topBarImage());
         if (!settingBool(settings, "kHideDateHeaderBackground") && color) {
             auto background = uikit::Color::make(Float(color->r), Float(color->g), Float(color->b), Float(color->a));
-            runtime::send(topBar, Sel("setBackgroundColor:"), background);
+            runtime::send(topBar, view.setBackgroundColor, background);
         }
     }
     state.initialised = true;
@@ -66,7 +65,7 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
 {
     Object* view = SBAwayView_initWithFrame.callPrevious(self, cmd, frame);
     if (view && enabled())
-        runtime::send(view, Sel("initializeOmbrel"));
+        runtime::send(view, stockLockViewSelectors().initializeOmbrel);
     return view;
 }
 
@@ -78,12 +77,11 @@ Object* lockBar(Object* self, Sel cmd)
         return bar;
     // A lock screen already up without a lock view (the system was turned on after it locked) has
     // no track: the stock slider bar is its only way to unlock, so it stays.
-    static const Sel window("window");
-    if (!processState().lockView && runtime::send<Object*>(self, window))
+    if (!processState().lockView && runtime::send<Object*>(self, viewMessages().window))
         return bar;
     // The track replaces the stock slider bar: whenever the host asks for it, it goes.
-    runtime::send(bar, Sel("removeFromSuperview"));
-    runtime::send(bar, kSetHidden, true);
+    runtime::send(bar, viewMessages().removeFromSuperview);
+    runtime::send(bar, viewMessages().setHidden, true);
     return bar;
 }
 
@@ -106,14 +104,14 @@ bool shouldShowChargingView(Object* self, Sel cmd)
 void noteAssistantWillAppear(Object* self, Sel cmd)
 {
     if (enabled())
-        runtime::send(processState().lockView.get(), Sel("hideTrack"));
+        runtime::send(processState().lockView.get(), lockViewSelectors().hideTrack);
     SBAwayView_noteAssistantWillAppear.callPrevious(self, cmd);
 }
 
 void noteAssistantDidHide(Object* self, Sel cmd)
 {
     if (enabled())
-        runtime::send(processState().lockView.get(), Sel("showTrack"));
+        runtime::send(processState().lockView.get(), lockViewSelectors().showTrack);
     SBAwayView_noteAssistantDidHide.callPrevious(self, cmd);
 }
 
@@ -122,27 +120,28 @@ void updateInCallInfo(Object* self, Sel cmd) { SBAwayView_updateInCallInfo.callP
 // Slides the stock slider bar to y (same x, width and height) over 0.2 s.
 void slideLockBar(Object* self, bool out)
 {
-    Object* bar = runtime::send<Object*>(self, Sel("lockBar"));
-    Rect barFrame = runtime::send<Rect>(bar, kFrame);
-    Rect viewFrame = runtime::send<Rect>(self, kFrame);
+    const ViewMessages& view = viewMessages();
+    Object* bar = services::lockBar(self);
+    Rect barFrame = runtime::send<Rect>(bar, view.frame);
+    Rect viewFrame = runtime::send<Rect>(self, view.frame);
     Rect target = barFrame;
     target.origin.y = out ? viewFrame.size.height : viewFrame.size.height - barFrame.size.height;
     runtime::Ref<Object> keep(bar);
-    uikit::View::animate(0.2, [&] { runtime::send(keep, kSetFrame, target); });
+    uikit::View::animate(0.2, [&] { runtime::send(keep, view.setFrame, target); });
 }
 
 void hideLockBar(Object* self, Sel) { slideLockBar(self, true); }
 void showLockBar(Object* self, Sel) { slideLockBar(self, false); }
 
-void androidLockWillAppear(Object*, Sel) { runtime::send(processState().lockView.get(), Sel("prepareForUnlock")); }
-void androidLockDidDisappear(Object*, Sel) { runtime::send(processState().lockView.get(), Sel("prepareForRelock")); }
+void androidLockWillAppear(Object*, Sel) { runtime::send(processState().lockView.get(), lockViewSelectors().prepareForUnlock); }
+void androidLockDidDisappear(Object*, Sel) { runtime::send(processState().lockView.get(), lockViewSelectors().prepareForRelock); }
 
 } // namespace
 
 std::vector<HookEntry> attachmentSetUpHooks()
 {
     return {
-        add("SBAwayView", "initializeOmbrel", &initializeOmbrel),
+        add("SBAwayView", stockLockViewSelectors().initializeOmbrel.name().c_str(), &initializeOmbrel),
         replace<&SBAwayView_initWithFrame>(&initWithFrame),
     };
 }
@@ -156,8 +155,8 @@ std::vector<HookEntry> attachmentHooks()
         replace<&SBAwayView_shouldShowChargingView>(&shouldShowChargingView),
         replace<&SBAwayView_updateInCallInfo>(&updateInCallInfo),
         replace<&SBAwayView_canBecomeFirstResponder>(&canBecomeFirstResponder),
-        add("SBAwayView", "hideLockBar", &hideLockBar),
-        add("SBAwayView", "showLockBar", &showLockBar),
+        add("SBAwayView", stockLockViewSelectors().hideLockBar.name().c_str(), &hideLockBar),
+        add("SBAwayView", stockLockViewSelectors().showLockBar.name().c_str(), &showLockBar),
         add("SBAwayView", "ombrelNotifyAndroidLockWillAppear", &androidLockWillAppear),
         add("SBAwayView", "ombrelNotifyAndroidLockDidDisappear", &androidLockDidDisappear),
     };

@@ -1,9 +1,9 @@
 #include "springboard/HookTable.h"
+#include "core/SystemSelectors.h"
 #include "springboard/Attachment.h"
 #include "springboard/HookPoints.h"
 #include "springboard/LockControllerHooks.h"
 #include "springboard/TouchRouting.h"
-#include <cstdlib>
 
 namespace ombrel {
 
@@ -39,7 +39,7 @@ std::vector<HookEntry> hookTable()
     append(table, attachmentHooks());
     append(table, {
         add("SBAwayView", "activatorExists:", &answerNothing<bool, Object*>),
-        addVoid("SBAwayView", "setupActivators:"),
+        addVoid("SBAwayView", stockLockViewSelectors().setupActivators.name().c_str()),
         addVoid("SBAwayView", "awayTap:"),
         addVoid("SBAwayView", "awayLongPress:"),
         addVoid("SBAwayView", "awaySwipeRight:"),
@@ -51,7 +51,7 @@ std::vector<HookEntry> hookTable()
         addVoid("SBAwayView", "activatorTorchToggle"),
         addVoid("SBAwayView", "activatorBrightness"),
         addVoid("SBAwayView", "brightnessChanged:"),
-        addVoid("SBAwayView", "destroyBrightnessView"),
+        addVoid("SBAwayView", stockLockViewSelectors().destroyBrightnessView.name().c_str()),
         addVoid("SBAwayView", "activatorRespring"),
         addVoid("SBAwayView", "presentNoteInView"),
         add("SBAwayView", "dismissNoteView:", &answerNothing<void, bool>),
@@ -110,15 +110,6 @@ std::vector<HookEntry> workspaceHooks()
     };
     append(group, workspaceReplacements());
     return group;
-}
-
-double systemVersionNumber(const std::string& versionString)
-{
-    // The platform reads a number from text as far as it parses: "5.1.1" -> 5.1.
-    const char* s = versionString.c_str();
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    return end == s ? 0 : v;
 }
 
 } // namespace ombrel

@@ -15,6 +15,5 @@ std::vector<HookEntry> hookTable();
 std::vector<HookEntry> workspaceHooks();
 
 // "5.1.1" reads as 5.1: the leading decimal number of the version string (0 when none).
-double systemVersionNumber(const std::string& versionString);
 
 } // namespace ombrel

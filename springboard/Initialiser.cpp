@@ -1,7 +1,7 @@
 // The library's load-time initialiser: runs once when the host loads the library with dlopen,
 // before the host builds its lock screen.
+#include "core/ProcessState.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/runtime/AutoreleasePool.h"
@@ -27,7 +27,7 @@ std::vector<HookRecord>& installationReport()
     for (const HookEntry& e : hookTable())
         report.push_back(install(e));
     foundation::setUncaughtExceptionHandler(&ombrelExceptionHandler);
-    double version = systemVersionNumber(foundation::systemVersionString());
+    double version = foundation::systemVersionNumber(foundation::systemVersionString());
     processState().systemVersion = version;
     for (const HookEntry& e : version < 6.0 ? displayStackHooks() : workspaceHooks())
         report.push_back(install(e));

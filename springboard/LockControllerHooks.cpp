@@ -2,12 +2,13 @@
 // destroyed when it takes it down; the lock-screen flag follows locking; abandoned unlocks make the
 // lock view interactive again; a launch chosen on the lock screen reaches the application.
 #include "springboard/LockControllerHooks.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "springboard/HookPoints.h"
-#include "springboard/Services.h"
 
 namespace ombrel {
 
@@ -27,9 +28,8 @@ void displayAlert(Object* self, Sel cmd, Object* alert)
 {
     ProcessState& state = processState();
     if (enabled() && !state.lockView && isAwayController(alert)) {
-        static const Sel frame("frame"), addSubview("addSubview:");
-        state.lockView = OmbrelView::make(runtime::send<Rect>(self, frame), self);
-        runtime::send(self, addSubview, state.lockView);
+        state.lockView = OmbrelView::make(runtime::send<Rect>(self, viewMessages().frame), self);
+        runtime::send(self, viewMessages().addSubview, state.lockView);
     }
     SBAlertWindow_displayAlert.callPrevious(self, cmd, alert);
 }
@@ -38,7 +38,7 @@ void deactivateAlert(Object* self, Sel cmd, Object* alert)
 {
     ProcessState& state = processState();
     if (state.lockView && isAwayController(alert)) {
-        runtime::Ref<OmbrelView> view = std::move(state.lockView);
+        runtime::Ref<uikit::View> view = std::move(state.lockView);
         view->removeFromSuperview();
         view = nullptr; // its teardown runs here
     }
@@ -77,16 +77,16 @@ void awayViewFinishedAnimatingOut(Object* self, Sel cmd, Object* argument)
 void finishedUnlockAttemptWithStatus(Object* self, Sel cmd, bool status)
 {
     SBAwayController_finishedUnlockAttemptWithStatus.callPrevious(self, cmd, status);
-    OmbrelView* view = processState().lockView.get();
+    OmbrelView* view = currentLockView();
     if (view && status && view->trackSlider)
         view->trackSlider->setHidden(true);
 }
 
 void didAnimateLockKeypadOut(Object* self, Sel cmd)
 {
-    if (OmbrelView* view = processState().lockView.get()) {
-        runtime::send(view, Sel("setShouldShowTrack:"), true);
-        runtime::send(view, Sel("prepareForRelock"));
+    if (OmbrelView* view = currentLockView()) {
+        runtime::send(view, lockViewSelectors().setShouldShowTrack, true);
+        runtime::send(view, lockViewSelectors().prepareForRelock);
     }
     SBAwayController_didAnimateLockKeypadOut.callPrevious(self, cmd);
 }
@@ -94,8 +94,8 @@ void didAnimateLockKeypadOut(Object* self, Sel cmd)
 // The camera closed: an unlock that was started is abandoned.
 void relock()
 {
-    if (OmbrelView* view = processState().lockView.get())
-        runtime::send(view, Sel("prepareForRelock"));
+    if (OmbrelView* view = currentLockView())
+        runtime::send(view, lockViewSelectors().prepareForRelock);
 }
 
 void removeCameraPreviewViews(Object* self, Sel cmd)
@@ -144,9 +144,8 @@ void displayStackDealloc(Object* self, Sel cmd)
 std::string topApplication(Object* self, Sel cmd)
 {
     std::string answer = BKSWorkspace_topApplication.callPrevious(self, cmd);
-    static const Sel bundleIdentifier("bundleIdentifier");
     if (Object* pending = processState().pendingApplication.get())
-        return runtime::send<std::string>(pending, bundleIdentifier);
+        return services::bundleIdentifier(pending);
     return answer;
 }
 

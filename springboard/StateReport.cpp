@@ -1,7 +1,7 @@
 // What the library shows of itself to the simulated device's tools: its process-wide state and the
 // lock view's fields as JSON text (for dumps), and the settings cache switch (for benchmarks).
+#include "core/ProcessState.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "settings/DiagnosticLog.h"
@@ -60,7 +60,7 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
         out["pendingApplication"] = nullptr;
     out["topBarHeight"] = state.topBarHeight;
     out["systemVersion"] = state.systemVersion;
-    if (OmbrelView* view = state.lockView.get())
+    if (OmbrelView* view = currentLockView())
         out["lockView"] = lockViewFields(view);
     else
         out["lockView"] = nullptr;

@@ -14,14 +14,15 @@
 //        |  |       |   thumb    |     |  |   to H, x from trunc(sm + is) to trunc(W - that)
 //      H +----------+------------+--------+
 #include "springboard/TouchRouting.h"
+#include "core/ProcessState.h"
+#include "core/Services.h"
+#include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
-#include "lockview/ProcessState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Touch.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "springboard/HookPoints.h"
-#include "springboard/Services.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,16 +33,11 @@ using namespace hooks;
 
 namespace {
 
-const Sel kLeftViewShowing("leftViewShowing"), kRightViewShowing("rightViewShowing"), kLeftViewOpen("leftViewOpen"),
-    kRightViewOpen("rightViewOpen"), kIconAtPoint("iconAtPoint:"), kPopupAtPoint("popupAtPoint:"),
-    kTrackPoint("trackPoint:"), kLocationInView("locationInView:");
-
 // The location of any one of the event's touches in the lock view; (0, 0) for an empty set.
 Point location(Object* touches, OmbrelView* view)
 {
-    static const Sel anyObject("anyObject");
-    Object* touch = runtime::send<Object*>(touches, anyObject);
-    return touch ? runtime::send<Point>(touch, kLocationInView, view) : Point {};
+    Object* touch = runtime::send<Object*>(touches, viewMessages().anyObject);
+    return touch ? runtime::send<Point>(touch, viewMessages().locationInView, view) : Point {};
 }
 
 struct Geometry {
@@ -71,9 +67,8 @@ struct Geometry {
     }
     bool inStripRows(Point p) const
     {
-        static const Sel frame("frame");
         Object* topBar = processState().topBar.get();
-        Float t = topBar ? runtime::send<Rect>(topBar, frame).size.height : 0;
+        Float t = topBar ? runtime::send<Rect>(topBar, viewMessages().frame).size.height : 0;
         return p.y < H - std::trunc(mb) && p.y > t + 20;
     }
     bool inRightStrip(Point p) const { return inStripRows(p) && p.x > W - std::trunc(sw); }
@@ -83,30 +78,38 @@ struct Geometry {
 OmbrelView* activeLockView()
 {
     ProcessState& state = processState();
-    return state.lockView && state.initialised ? state.lockView.get() : nullptr;
+    return state.initialised ? currentLockView() : nullptr;
 }
 
 void post(const char* name) { foundation::NotificationCenter::defaultCenter().post(name); }
 
 void grabSide(OmbrelView* view, Object* stockView, bool right)
 {
-    runtime::send(view, Sel("hideTrack"));
-    runtime::send(stockView, Sel("hideLockBar"));
+    runtime::send(view, lockViewSelectors().hideTrack);
+    runtime::send(stockView, stockLockViewSelectors().hideLockBar);
     services::cancelDimTimer();
     view->grabRight = right;
     view->grabLeft = !right;
 }
 
+// A side is pulled only when its panel is there: a side chosen in the settings whose plug-in did not
+// load has nothing to pull, and grabbing it would hide the thumb and stop the dim timer for nothing.
+bool canPull(const OmbrelView& view, bool right)
+{
+    return right ? view.isRightViewEnabled && view.rightSideView : view.isLeftViewEnabled && view.leftSideView;
+}
+
 void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
 {
+    const LockViewSelectors& ops = lockViewSelectors();
     OmbrelView* view = activeLockView();
-    if (!view || runtime::send<bool>(view, kLeftViewShowing) || runtime::send<bool>(view, kRightViewShowing)) {
+    if (!view || runtime::send<bool>(view, ops.leftViewShowing) || runtime::send<bool>(view, ops.rightViewShowing)) {
         SBAwayView_touchesBegan.callPrevious(self, cmd, touches, event);
         return;
     }
     runtime::Ref<OmbrelView> protector(view);
     if (view->brightnessView) {
-        runtime::send(self, Sel("destroyBrightnessView"));
+        runtime::send(self, stockLockViewSelectors().destroyBrightnessView);
         return;
     }
     post("ombrelTouchesBegan");
@@ -114,18 +117,18 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
         if (settingBool(loadSettings(), "kLockBarDisabled"))
             return;
         // The stock slider bar pushed off-screen comes back.
-        static const Sel frame("frame");
-        Object* bar = runtime::send<Object*>(self, Sel("lockBar"));
+        const Sel frame = viewMessages().frame;
+        Object* bar = services::lockBar(self);
         if (runtime::send<Rect>(bar, frame).origin.y == runtime::send<Rect>(self, frame).size.height)
-            runtime::send(self, Sel("showLockBar"));
+            runtime::send(self, stockLockViewSelectors().showLockBar);
         return;
     }
     Geometry g(*view);
     Point loc = location(touches, view);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
-        if (g.inRightStrip(loc) && !runtime::send<bool>(view, kLeftViewOpen) && view->isRightViewEnabled) {
+        if (g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
             grabSide(view, self, true);
-        } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, kRightViewOpen) && view->isLeftViewEnabled) {
+        } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, ops.rightViewOpen) && canPull(*view, false)) {
             grabSide(view, self, false);
         } else {
             view->grabRight = view->grabLeft = false;
@@ -135,9 +138,9 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
         return;
     view->isTracking = true;
     services::cancelDimTimer();
-    Point p = runtime::send<Point>(view, kTrackPoint, loc);
-    runtime::send(view, Sel("trackEnabled"));
-    runtime::send(view, kIconAtPoint, p);
+    Point p = runtime::send<Point>(view, ops.trackPoint, loc);
+    runtime::send(view, ops.trackEnabled);
+    runtime::send(view, ops.iconAtPoint, p);
     if (runtime::Ref<uikit::ImageView> thumb = view->trackSlider)
         uikit::View::animate(0.2, 0, uikit::AnimationCurve::EaseOut, [&] { thumb->setCenter(p); });
     SBAwayView_touchesBegan.callPrevious(self, cmd, touches, event);
@@ -165,11 +168,11 @@ void touchesMoved(Object* self, Sel cmd, Object* touches, Object* event)
     }
     if (!view->isTracking)
         return;
-    if (!runtime::send<bool>(view, kRightViewOpen) && !runtime::send<bool>(view, kLeftViewOpen)) {
-        Point p = runtime::send<Point>(view, kTrackPoint, loc);
+    if (!runtime::send<bool>(view, lockViewSelectors().rightViewOpen) && !runtime::send<bool>(view, lockViewSelectors().leftViewOpen)) {
+        Point p = runtime::send<Point>(view, lockViewSelectors().trackPoint, loc);
         if (view->isFolderOpen)
-            runtime::send(view, kPopupAtPoint, p);
-        runtime::send(view, kIconAtPoint, p);
+            runtime::send(view, lockViewSelectors().popupAtPoint, p);
+        runtime::send(view, lockViewSelectors().iconAtPoint, p);
         if (view->trackSlider)
             view->trackSlider->setCenter(p);
     }
@@ -182,53 +185,44 @@ void releaseSideView(OmbrelView* view, Object* stockView, Point loc)
     Float w = side ? side->frame().size.width : 0;
     Float W = view->frame().size.width;
     bool closing = (view->grabRight && loc.x > W - w * Float(0.25)) || (view->grabLeft && loc.x < w * Float(0.25));
-    bool leftOpen = runtime::send<bool>(view, kLeftViewOpen), rightOpen = runtime::send<bool>(view, kRightViewOpen);
+    bool leftOpen = runtime::send<bool>(view, lockViewSelectors().leftViewOpen), rightOpen = runtime::send<bool>(view, lockViewSelectors().rightViewOpen);
     if (closing) {
         services::restartDimTimer();
-        runtime::send(view, Sel(view->grabRight ? "hideRightView" : "hideLeftView"));
+        runtime::send(view, view->grabRight ? lockViewSelectors().hideRightView : lockViewSelectors().hideLeftView);
     } else if (!leftOpen && !rightOpen) {
         services::cancelDimTimer();
-        runtime::send(view, Sel(view->grabRight ? "revealRightView" : "revealLeftView"));
+        runtime::send(view, view->grabRight ? lockViewSelectors().revealRightView : lockViewSelectors().revealLeftView);
         return; // track and stock slider bar stay hidden
     } else {
         services::restartDimTimer();
-        runtime::send(view, Sel(leftOpen ? "hideLeftView" : "hideRightView"));
+        runtime::send(view, leftOpen ? lockViewSelectors().hideLeftView : lockViewSelectors().hideRightView);
     }
-    runtime::send(view, Sel("showTrack"));
-    runtime::send(stockView, Sel("showLockBar"));
+    runtime::send(view, lockViewSelectors().showTrack);
+    runtime::send(stockView, stockLockViewSelectors().showLockBar);
 }
 
 // Withdraws a launch chosen by an earlier release.
 void withdrawPendingApplication()
 {
     ProcessState& state = processState();
-    if (Object* app = state.pendingApplication.get(); app && state.systemVersion < 6.0) {
-        runtime::send(app, Sel("clearDisplaySettings"));
-        runtime::send(app, Sel("clearActivationSettings"));
-        runtime::send(app, Sel("clearDeactivationSettings"));
-        runtime::send(state.displayStack.get(), Sel("popDisplay:"), app);
-    }
+    if (Object* app = state.pendingApplication.get(); app && state.systemVersion < 6.0)
+        services::withdrawLaunch(state.displayStack.get(), app);
     state.pendingApplication = nullptr;
 }
 
 void launchSelectedApplication(OmbrelView* view, Object* stockView)
 {
-    static runtime::Class* iconViewClass = nullptr;
-    uikit::View* iconView = view->currentlySelectedIcon.get();
-    Object* icon = runtime::isKindOfClass(iconView, services::hostClass("SBIconView", iconViewClass)) ? runtime::send<Object*>(iconView, Sel("icon")) : nullptr;
+    Object* icon = services::iconOfIconView(view->currentlySelectedIcon.get());
     if (!icon)
         return;
-    Object* app = services::applicationWithDisplayIdentifier(runtime::send<std::string>(icon, Sel("applicationBundleID")));
+    Object* app = services::applicationWithDisplayIdentifier(services::applicationBundleID(icon));
     if (!app)
         return;
     ProcessState& state = processState();
-    Object* list = runtime::send<Object*>(stockView, Sel("bulletinController"));
-    runtime::send(list, Sel("setUnlockActionContext:"), nullptr);
+    services::clearUnlockActionContext(stockView);
     state.pendingApplication = app;
-    if (state.systemVersion < 6.0) {
-        runtime::send(app, Sel("setDisplaySetting:flag:"), std::int32_t(4), false);
-        runtime::send(state.displayStack.get(), Sel("pushDisplay:"), app);
-    }
+    if (state.systemVersion < 6.0)
+        services::pushLaunch(state.displayStack.get(), app);
 }
 
 void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
@@ -266,7 +260,7 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
         services::unlockWithSound(services::playLockSound());
     }
     if (processState().initialised)
-        runtime::send(view, Sel("trackDisabled"));
+        runtime::send(view, lockViewSelectors().trackDisabled);
     SBAwayView_touchesEnded.callPrevious(self, cmd, touches, event);
 }
 
@@ -277,13 +271,13 @@ void touchesCancelled(Object* self, Sel cmd, Object* touches, Object* event)
         return;
     }
     // Without a lock view nothing is tracking.
-    OmbrelView* view = processState().lockView.get();
+    OmbrelView* view = currentLockView();
     if (!view || !view->isTracking)
         return;
     runtime::Ref<OmbrelView> protector(view);
     view->isTracking = false;
     services::restartDimTimer();
-    runtime::send(view, Sel("trackDisabled"));
+    runtime::send(view, lockViewSelectors().trackDisabled);
     SBAwayView_touchesCancelled.callPrevious(self, cmd, touches, event);
 }
 

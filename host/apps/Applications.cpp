@@ -12,14 +12,14 @@ namespace {
 
 std::map<std::string, runtime::Ref<Application>>& applications()
 {
-    static std::map<std::string, runtime::Ref<Application>> apps;
-    return apps;
+    static auto* apps = new std::map<std::string, runtime::Ref<Application>>; // lives as long as the process
+    return *apps;
 }
 
 Object* sharedInstance(Object* cls, Sel)
 {
-    static runtime::Ref<Object> controller = runtime::alloc(static_cast<runtime::Class*>(cls));
-    return controller.get();
+    static Object* controller = runtime::alloc(static_cast<runtime::Class*>(cls)).leak(); // lives as long as the process
+    return controller;
 }
 
 Object* applicationWithDisplayIdentifier(Object*, Sel, std::string identifier)

@@ -56,12 +56,12 @@ std::int32_t badgeValue(Object* self, Sel) { return static_cast<Icon*>(self)->ba
 
 Object* sharedInstance(Object* cls, Sel)
 {
-    static runtime::Ref<Object> controller = [&] {
+    static Object* controller = [&] { // lives as long as the process
         runtime::Ref<Object> made = runtime::alloc(static_cast<runtime::Class*>(cls));
         static_cast<IconController*>(made.get())->m_iconModel = runtime::alloc(runtime::lookUpClass("SBIconModel"));
-        return made;
+        return made.leak();
     }();
-    return controller.get();
+    return controller;
 }
 
 } // namespace

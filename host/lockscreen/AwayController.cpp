@@ -17,8 +17,8 @@ namespace {
 
 runtime::Ref<AwayController>& sharedSlot()
 {
-    static runtime::Ref<AwayController> controller;
-    return controller;
+    static auto* controller = new runtime::Ref<AwayController>; // lives as long as the process
+    return *controller;
 }
 
 AwayController* me(Object* self) { return static_cast<AwayController*>(self); }

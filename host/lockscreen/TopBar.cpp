@@ -19,8 +19,8 @@ runtime::Class* dateViewClass() { static runtime::Class* cls = runtime::lookUpCl
 
 Object* shadowImage(Object*, Sel)
 {
-    static runtime::Ref<uikit::Image> image = uikit::Image::named("LCDBarShadow");
-    return image.get();
+    static Object* image = uikit::Image::named("LCDBarShadow").leak(); // lives as long as the process
+    return image;
 }
 void barSetImage(Object* self, Sel cmd, Object* image) { runtime::sendSuper(lcdBarClass(), self, cmd, image); }
 void barSetAlpha(Object* self, Sel cmd, Float alpha) { runtime::sendSuper(lcdBarClass(), self, cmd, alpha); }

@@ -1,9 +1,9 @@
 #include "platform/uikit/Application.h"
+#include "platform/runtime/AutoreleasePool.h"
+#include "platform/runtime/Send.h"
 #include "platform/uikit/GestureRecognizer.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/ViewSelectors.h"
-#include "platform/runtime/AutoreleasePool.h"
-#include "platform/runtime/Send.h"
 #include <algorithm>
 
 namespace uikit {
@@ -50,8 +50,9 @@ Application::Application()
 
 Window* Application::windowAt(Point p) const
 {
+    // Only visible windows are listed.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
-        if (quartz::rectContainsPoint((*it)->frame(), p))
+        if ((*it)->isUserInteractionEnabled() && quartz::rectContainsPoint((*it)->frame(), p))
             return it->get();
     return nullptr;
 }
@@ -71,7 +72,7 @@ void Application::windowDidHide(Window* window)
 {
     Ref<Window> keep(window);
     if (m_tracking->window == keep)
-        sendTouch(TouchPhase::Cancelled, {});
+        cancelTouch();
     std::erase(m_windows, keep);
     if (m_keyWindow.get() == window)
         m_keyWindow = m_windows.empty() ? nullptr : m_windows.back().get();
@@ -81,11 +82,21 @@ View* Application::touchedView() const { return m_tracking->view.get(); }
 
 bool Application::sendTouch(TouchPhase phase, Point p)
 {
+    if (phase == TouchPhase::Began)
+        cancelTouch(); // even when the new touch lands on no window
     Window* window = phase == TouchPhase::Began ? windowAt(p) : m_tracking->window.get();
     if (!window)
         return false;
     Point origin = window->frame().origin;
     return deliver(window, phase, { p.x - origin.x, p.y - origin.y });
+}
+
+bool Application::cancelTouch()
+{
+    Tracking& t = *m_tracking;
+    if (!t.touch)
+        return false;
+    return deliver(t.window.get(), TouchPhase::Cancelled, t.touch->location);
 }
 
 void Application::recognizerDidRecognize(GestureRecognizer* recognizer)
@@ -108,8 +119,6 @@ bool Application::deliver(Window* window, TouchPhase phase, Point p)
     runtime::AutoreleasePool pool;
     double now = RunLoop::main().now();
     if (phase == TouchPhase::Began) {
-        if (t.touch)
-            deliver(t.window.get(), TouchPhase::Cancelled, t.touch->location);
         View* hit = window->hitTest(p, t.event.get());
         if (!hit)
             return false;

@@ -41,20 +41,20 @@ runtime::Ref<Color> Color::white(Float white, Float alpha) { return make(white, 
 
 Color* Color::clearColor()
 {
-    static runtime::Ref<Color> c = make(0, 0, 0, 0);
-    return c.get();
+    static Color* c = make(0, 0, 0, 0).leak(); // lives as long as the process
+    return c;
 }
 
 Color* Color::whiteColor()
 {
-    static runtime::Ref<Color> c = make(1, 1, 1, 1);
-    return c.get();
+    static Color* c = make(1, 1, 1, 1).leak(); // lives as long as the process
+    return c;
 }
 
 Color* Color::blackColor()
 {
-    static runtime::Ref<Color> c = make(0, 0, 0, 1);
-    return c.get();
+    static Color* c = make(0, 0, 0, 1).leak(); // lives as long as the process
+    return c;
 }
 
 } // namespace uikit

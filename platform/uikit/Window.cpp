@@ -1,8 +1,8 @@
 #include "platform/uikit/Window.h"
-#include "platform/uikit/Application.h"
-#include "platform/uikit/ViewSelectors.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/ViewSelectors.h"
 
 namespace uikit {
 
@@ -87,6 +87,5 @@ void Window::makeKeyAndVisible() { runtime::send<void>(this, sels().makeKeyAndVi
 bool Window::isKeyWindow() const { return runtime::send<bool>(this, sels().isKeyWindow); }
 Float Window::windowLevel() const { return runtime::send<Float>(this, sels().windowLevel); }
 void Window::setWindowLevel(Float level) { runtime::send<void>(this, sels().setWindowLevel, level); }
-bool Window::sendTouch(TouchPhase phase, Point p) { return Application::shared().deliver(this, phase, p); }
 
 } // namespace uikit

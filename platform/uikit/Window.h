@@ -11,8 +11,6 @@
 
 namespace uikit {
 
-enum class TouchPhase : std::int32_t;
-
 inline constexpr Float UIWindowLevelNormal = 0;
 inline constexpr Float UIWindowLevelAlert = 2000;
 inline constexpr Float UIWindowLevelStatusBar = 1000;
@@ -25,10 +23,6 @@ public:
     bool isKeyWindow() const;
     Float windowLevel() const;
     void setWindowLevel(Float);
-
-    // Delivers one finger's touch in this window's coordinates, as Application::sendTouch does
-    // for the window it picked. Answers whether a view received it.
-    bool sendTouch(TouchPhase, Point);
 
     Float m_windowLevel = UIWindowLevelNormal; // behind the registered implementations
 

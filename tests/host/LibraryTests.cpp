@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, WithLibrary, testing::Values("5.1.1", "6.1"),
 
 TEST(HostWithLibrary, LocksAndUnlocks)
 {
-    TestDevice d({}, options([](auto& o) { o.libraryPath = OMBREL_LIBRARY_PATH; }));
+    TestDevice d({}, options([](auto& o) {
+        o.libraryPath = OMBREL_LIBRARY_PATH;
+        o.lockViewClass = "OmbrelView";
+    }));
     ASSERT_TRUE(d.booted) << d.booted.error;
     EXPECT_EQ(d.count("lockScreenShown"), 1);
     EXPECT_TRUE(d->state().locked);

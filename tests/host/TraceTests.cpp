@@ -31,14 +31,16 @@ TEST(HostTrace, EventsCarryTheVirtualTime)
     EXPECT_DOUBLE_EQ(d->state().date, host::kBootDate + 2.5);
 }
 
+// The host knows no settings file of its own: it watches the one its boot options name.
 TEST(HostTrace, NotificationsAndSettingsWrites)
 {
-    TestDevice d;
+    const std::string watched = "/var/mobile/Library/Preferences/com.example.watched.plist";
+    TestDevice d({}, options([&](auto& o) { o.settingsPath = watched; }));
     foundation::NotificationCenter::defaultCenter().post("ombrelTouchesBegan");
     ASSERT_NE(d.last("notificationPosted"), nullptr);
     EXPECT_EQ(d.last("notificationPosted")->fields["name"], "ombrelTouchesBegan");
 
-    auto settings = foundation::hostPath(host::kSettingsPath);
+    auto settings = foundation::hostPath(watched);
     auto other = foundation::hostPath("/var/mobile/Library/Preferences/com.example.other.plist");
     ASSERT_TRUE(settings && other);
     ASSERT_TRUE(foundation::createDirectories(*foundation::hostPath("/var/mobile/Library/Preferences")));
@@ -46,19 +48,32 @@ TEST(HostTrace, NotificationsAndSettingsWrites)
     EXPECT_EQ(d.count("settingsWritten"), 0);
     ASSERT_TRUE(foundation::writePropertyList(*settings, foundation::Value::dictionary()));
     EXPECT_EQ(d.count("settingsWritten"), 1);
+    EXPECT_EQ(d.last("settingsWritten")->fields["path"], watched);
 }
 
-// The library's lock view is seen only as a subview of class "OmbrelView" of the alert window.
+TEST(HostTrace, WithoutAWatchedSettingsFileNoWriteIsRecorded)
+{
+    TestDevice d;
+    auto settings = foundation::hostPath("/var/mobile/Library/Preferences/com.example.watched.plist");
+    ASSERT_TRUE(foundation::createDirectories(*foundation::hostPath("/var/mobile/Library/Preferences")));
+    ASSERT_TRUE(foundation::writePropertyList(*settings, foundation::Value::dictionary()));
+    EXPECT_EQ(d.count("settingsWritten"), 0);
+}
+
+// The library's lock view is seen only as a subview of the alert window of the class the boot
+// options name.
 TEST(HostTrace, LockViewsAreSeenInTheAlertWindow)
 {
-    runtime::ClassBuilder("OmbrelView", "UIView").instancesOf<uikit::View>().registerClass();
-    TestDevice d;
+    runtime::ClassBuilder("TestLockView", "UIView").instancesOf<uikit::View>().registerClass();
+    runtime::ClassBuilder("TestOtherView", "UIView").instancesOf<uikit::View>().registerClass();
+    TestDevice d({}, options([](auto& o) { o.lockViewClass = "TestLockView"; }));
     uikit::Window* alert = nullptr;
     for (auto* w : d->windows())
         if (w->className() == "SBAlertWindow")
             alert = w;
     ASSERT_NE(alert, nullptr);
-    auto lockView = uikit::View::make("OmbrelView", alert->bounds());
+    alert->addSubview(uikit::View::make("TestOtherView", alert->bounds()));
+    auto lockView = uikit::View::make("TestLockView", alert->bounds());
     alert->addSubview(lockView);
     d->wait(0.1);
     EXPECT_EQ(d.count("lockViewCreated"), 1);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include "core/SystemNames.h"
+#include "settings/SettingsStore.h"
 
 extern char** environ;
 
@@ -60,6 +62,8 @@ void DeviceFixture::boot()
     device = host::makeInProcessDevice();
     options.root = root;
     options.libraryPath = OMBREL_LIBRARY_PATH;
+    options.lockViewClass = ombrel::kLockViewClassName;
+    options.settingsPath = ombrel::kSettingsFilePath;
     auto status = device->boot(options);
     ASSERT_TRUE(status) << status.error;
 }

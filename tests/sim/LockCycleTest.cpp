@@ -8,6 +8,8 @@
 #include "tests/sim/OmbrelProcess.h"
 
 #include <gtest/gtest.h>
+#include "core/SystemNames.h"
+#include "settings/SettingsStore.h"
 
 namespace ombrel {
 namespace {
@@ -29,6 +31,8 @@ protected:
         ASSERT_EQ(ombrel({"settings", "--root", root, "set", "kLockBarDisabled", "no"}).status, 0);
         host::BootOptions options;
         options.root = root;
+        options.lockViewClass = ombrel::kLockViewClassName;
+        options.settingsPath = ombrel::kSettingsFilePath;
         if (GetParam().library)
             options.libraryPath = OMBREL_LIBRARY_PATH;
         device = host::makeInProcessDevice();

@@ -91,6 +91,9 @@ TEST(HitTest, FrontMostWindowContainingThePoint)
     EXPECT_EQ(app.windowAt({ 10, 10 }), bar.get());
     EXPECT_EQ(app.windowAt({ 10, 100 }), low.get());
     EXPECT_EQ(app.windows().size(), 2u);
+    // A window that takes no touches (the status bar's) lets them through to the one below.
+    bar->setUserInteractionEnabled(false);
+    EXPECT_EQ(app.windowAt({ 10, 10 }), low.get());
     low->setHidden(true);
     bar->setHidden(true);
 }

@@ -1,9 +1,9 @@
 // Touch delivery: a subclass's (or a hook's) replaced touch methods receive the touches through
 // the runtime; the view that took "began" keeps the touch; unhandled touches climb to the superview.
+#include "platform/runtime/Runtime.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Touch.h"
 #include "platform/uikit/Window.h"
-#include "platform/runtime/Runtime.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -89,6 +89,27 @@ TEST_F(TouchTest, ANewBeganCancelsATouchStillDown)
     Application::shared().sendTouch(TouchPhase::Began, { 5, 5 });
     Application::shared().sendTouch(TouchPhase::Began, { 7, 7 });
     EXPECT_EQ(g_seen, (std::vector<std::string> { "TestTouchView Began 5,5", "TestTouchView Cancelled 5,5", "TestTouchView Began 7,7" }));
+}
+
+TEST_F(TouchTest, ANewBeganOutsideEveryWindowStillCancelsTheTouchStillDown)
+{
+    Application& app = Application::shared();
+    app.sendTouch(TouchPhase::Began, { 5, 5 });
+    EXPECT_FALSE(app.sendTouch(TouchPhase::Began, { 71, -39 })) << "no window holds the point";
+    EXPECT_EQ(app.touchedView(), nullptr);
+    EXPECT_FALSE(app.sendTouch(TouchPhase::Ended, { 71, -39 }));
+    EXPECT_EQ(g_seen, (std::vector<std::string> { "TestTouchView Began 5,5", "TestTouchView Cancelled 5,5" }));
+}
+
+TEST_F(TouchTest, CancelTouchEndsTheTouchWhereTheFingerLastWas)
+{
+    Application& app = Application::shared();
+    EXPECT_FALSE(app.cancelTouch()) << "nothing in progress";
+    app.sendTouch(TouchPhase::Began, { 5, 5 });
+    app.sendTouch(TouchPhase::Moved, { 40, 60 });
+    EXPECT_TRUE(app.cancelTouch());
+    EXPECT_FALSE(app.cancelTouch());
+    EXPECT_EQ(g_seen.back(), "TestTouchView Cancelled 40,60");
 }
 
 } // namespace

@@ -22,17 +22,20 @@
 //   systemVersion                                         set once by the load-time initialiser
 //   pendingApplication   not owned                        set: touch routing; cleared: lock
 //                                                         controller hooks, touch routing
-//   statusBar            captured status bar, not owned   set: status bar hooks; never cleared
+//
+// It lives for the process: never destroyed, so a lock view still up at exit never runs its
+// teardown against host objects that static destruction has already taken away. The lock view is
+// held as a view: the floor does not know the folders that stand on it (lockview/OmbrelView.h has
+// `currentLockView()`, the same object as the lock view's own type).
 
 #include "platform/quartz/Geometry.h"
 #include "platform/runtime/Ref.h"
+#include "platform/uikit/View.h"
 
 namespace ombrel {
 
-class OmbrelView;
-
 struct ProcessState {
-    runtime::Ref<OmbrelView> lockView;
+    runtime::Ref<uikit::View> lockView;
     bool initialised = false;
     bool lockScreen = false;
     bool unlockInProgress = false;
@@ -43,7 +46,6 @@ struct ProcessState {
     quartz::Float topBarHeight = 0;
     double systemVersion = 0;
     runtime::WeakRef<runtime::Object> pendingApplication;
-    runtime::WeakRef<runtime::Object> statusBar;
 };
 
 ProcessState& processState();

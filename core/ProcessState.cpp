@@ -1,5 +1,4 @@
-#include "lockview/ProcessState.h"
-#include "lockview/OmbrelView.h"
+#include "core/ProcessState.h"
 
 namespace ombrel {
 

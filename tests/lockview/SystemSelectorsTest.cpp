@@ -1,0 +1,34 @@
+// Every selector the system sends to its own classes (the lock view's operations, the methods it
+// adds to the stock lock view) resolves once the library is loaded: a message that goes to nothing
+// would silently do nothing on a lock screen that may then be left worse off.
+#include "core/SystemSelectors.h"
+#include "platform/runtime/Runtime.h"
+#include "tests/lockview/DeviceFixture.h"
+#include <set>
+#include <string>
+
+namespace lockviewtest {
+namespace {
+
+// Operations of the side views and of the status bar look, which their own work adds. Each of them
+// is sent today only where a message to nothing leaves the lock screen as it was.
+const std::set<std::string> kNotYetBuilt = {
+    "leftViewShowing", "rightViewShowing", "leftViewOpen", "rightViewOpen", "revealLeftView", "revealRightView",
+    "hideLeftView", "hideRightView", "setupStatusBar", "resetStatusBar", "setSideViewSettings", "setupSideViews",
+};
+
+using SystemSelectors = DeviceFixture;
+
+TEST_F(SystemSelectors, EverySelectorTheSystemSendsToItsOwnClassesResolves)
+{
+    boot();
+    for (const ombrel::SystemSelector& entry : ombrel::systemSelectors()) {
+        runtime::Class* cls = runtime::lookUpClass(entry.className);
+        ASSERT_NE(cls, nullptr) << entry.className;
+        bool resolves = runtime::getInstanceMethod(cls, entry.selector) != nullptr;
+        EXPECT_EQ(resolves, !kNotYetBuilt.contains(entry.selector.name())) << entry.className << " " << entry.selector.name();
+    }
+}
+
+} // namespace
+} // namespace lockviewtest
