@@ -1,6 +1,7 @@
 // What the library shows of itself to the simulated device's tools: its process-wide state and the
 // lock view's fields as JSON text (for dumps), and the settings cache switch (for benchmarks).
 #include "core/ProcessState.h"
+#include "core/Services.h"
 #include "lockview/OmbrelView.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
@@ -53,9 +54,8 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
     out["lockScreen"] = state.lockScreen;
     out["unlockInProgress"] = state.unlockInProgress;
     out["responderGuard"] = state.responderGuard;
-    static const runtime::Sel bundleIdentifier("bundleIdentifier");
     if (runtime::Object* app = state.pendingApplication.get())
-        out["pendingApplication"] = runtime::send<std::string>(app, bundleIdentifier);
+        out["pendingApplication"] = services::bundleIdentifier(app);
     else
         out["pendingApplication"] = nullptr;
     out["topBarHeight"] = state.topBarHeight;
