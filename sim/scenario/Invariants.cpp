@@ -1,4 +1,4 @@
-#include "sim/FuzzInvariants.h"
+#include "sim/scenario/Invariants.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
@@ -6,7 +6,7 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "sim/Dump.h"
+#include "sim/scenario/Dump.h"
 
 #include <cmath>
 #include <cstdlib>
