@@ -3,8 +3,8 @@
 #include "host/Device.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "sim/RootFolder.h"
-#include "sim/Scenario.h"
-#include "sim/ScenarioRunner.h"
+#include "sim/scenario/Scenario.h"
+#include "sim/scenario/ScenarioRunner.h"
 #include "sim/render/Renderer.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // the command (or another, or none), runs a scenario on it and prints the trace as JSON lines.
 
 #include "host/Device.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
 #include "sim/RootFolder.h"
-#include "sim/SettingEdit.h"
-#include "sim/ValueText.h"
+#include "sim/scenario/SettingEdit.h"
+#include "sim/scenario/ValueText.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "sim/SnapshotCommand.h"
 
-#include "sim/ScenarioRunner.h"
-#include "sim/Snapshot.h"
+#include "sim/scenario/ScenarioRunner.h"
+#include "sim/scenario/Snapshot.h"
 #include "sim/render/Renderer.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "sim/DemoCommand.h"
 #include "sim/DeviceProfiles.h"
-#include "sim/FuzzCommand.h"
+#include "sim/fuzz/FuzzCommand.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"

@@ -1,6 +1,6 @@
-#include "sim/Expectation.h"
+#include "sim/scenario/Expectation.h"
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 #include <cmath>
 #include <sstream>

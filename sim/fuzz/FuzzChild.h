@@ -5,7 +5,7 @@
 // report through a pipe. The parent also watches how the child ends: a signal, a sanitizer report,
 // an exit status other than 0, or no end within the time limit is a violation too.
 
-#include "sim/FuzzInvariants.h"
+#include "sim/scenario/Invariants.h"
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
-#include "sim/RawSettings.h"
-#include "sim/SettingEdit.h"
+#include "sim/scenario/RawSettings.h"
+#include "sim/scenario/SettingEdit.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "sim/FuzzChild.h"
+#include "sim/fuzz/FuzzChild.h"
 
-#include "sim/FuzzPlay.h"
+#include "sim/fuzz/FuzzPlay.h"
 
 #include <cerrno>
 #include <chrono>

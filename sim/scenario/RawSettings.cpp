@@ -1,4 +1,4 @@
-#include "sim/RawSettings.h"
+#include "sim/scenario/RawSettings.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "settings/SettingsStore.h"

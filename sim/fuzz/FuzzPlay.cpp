@@ -1,10 +1,10 @@
-#include "sim/FuzzPlay.h"
+#include "sim/fuzz/FuzzPlay.h"
 
 #include "platform/foundation/DeviceRoot.h"
-#include "sim/FuzzEvents.h"
+#include "sim/fuzz/FuzzEvents.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
-#include "sim/ScenarioRunner.h"
+#include "sim/scenario/ScenarioRunner.h"
 #include "sim/render/Renderer.h"
 
 #include <cstdlib>

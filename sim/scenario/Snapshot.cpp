@@ -1,4 +1,4 @@
-#include "sim/Snapshot.h"
+#include "sim/scenario/Snapshot.h"
 
 #include "host/Device.h"
 #include "sim/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "sim/FuzzShrink.h"
+#include "sim/fuzz/FuzzShrink.h"
 
 namespace ombrel::sim {
 

@@ -3,7 +3,7 @@
 // written out as JSON lines as they happen, dumps where the scenario asks, and the expectations
 // checked. Stops at the first failed expectation or step the device refuses.
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include <iosfwd>
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "sim/Dump.h"
+#include "sim/scenario/Dump.h"
 
 #include "host/Device.h"
 #include "platform/uikit/ImageView.h"

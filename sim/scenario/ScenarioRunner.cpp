@@ -1,11 +1,11 @@
-#include "sim/ScenarioRunner.h"
+#include "sim/scenario/ScenarioRunner.h"
 
 #include "host/Device.h"
-#include "sim/Dump.h"
-#include "sim/FuzzInvariants.h"
-#include "sim/RawSettings.h"
-#include "sim/SettingEdit.h"
-#include "sim/Snapshot.h"
+#include "sim/scenario/Dump.h"
+#include "sim/scenario/Invariants.h"
+#include "sim/scenario/RawSettings.h"
+#include "sim/scenario/SettingEdit.h"
+#include "sim/scenario/Snapshot.h"
 
 #include <fstream>
 #include <ostream>

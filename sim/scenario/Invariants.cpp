@@ -1,4 +1,4 @@
-#include "sim/FuzzInvariants.h"
+#include "sim/scenario/Invariants.h"
 #include "core/SystemNames.h"
 
 #include "platform/foundation/DeviceRoot.h"
@@ -7,7 +7,7 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "sim/Dump.h"
+#include "sim/scenario/Dump.h"
 
 #include <cmath>
 #include <cstdlib>

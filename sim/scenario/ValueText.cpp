@@ -1,4 +1,4 @@
-#include "sim/ValueText.h"
+#include "sim/scenario/ValueText.h"
 
 #include <algorithm>
 #include <charconv>

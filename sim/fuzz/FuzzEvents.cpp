@@ -1,9 +1,9 @@
-#include "sim/FuzzEvents.h"
+#include "sim/fuzz/FuzzEvents.h"
 
 #include "platform/uikit/Window.h"
 #include "settings/DefaultSettings.h"
-#include "sim/FuzzInvariants.h"
-#include "sim/RawSettings.h"
+#include "sim/scenario/Invariants.h"
+#include "sim/scenario/RawSettings.h"
 
 #include <algorithm>
 #include <cmath>

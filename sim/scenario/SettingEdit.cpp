@@ -1,8 +1,8 @@
-#include "sim/SettingEdit.h"
+#include "sim/scenario/SettingEdit.h"
 
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "sim/ValueText.h"
+#include "sim/scenario/ValueText.h"
 
 namespace ombrel::sim {
 

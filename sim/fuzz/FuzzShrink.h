@@ -2,7 +2,7 @@
 // The shortest sequence that still shows a violation: lines removed in halves, then quarters, down
 // to one at a time, each try played in a fresh child; a try counts when the same invariant fails.
 
-#include "sim/FuzzChild.h"
+#include "sim/fuzz/FuzzChild.h"
 #include <functional>
 
 namespace ombrel::sim {

@@ -13,7 +13,7 @@
 // the 320x480 and the 320x568 phones. `#` starts a comment; blank lines are ignored.
 
 #include "platform/foundation/Value.h"
-#include "sim/Expectation.h"
+#include "sim/scenario/Expectation.h"
 #include <istream>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Inside a fuzzing child: the fresh device, the lines played one at a time, the report written.
 
-#include "sim/FuzzChild.h"
+#include "sim/fuzz/FuzzChild.h"
 
 namespace ombrel::sim {
 

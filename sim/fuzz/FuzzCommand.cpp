@@ -1,8 +1,8 @@
-#include "sim/FuzzCommand.h"
+#include "sim/fuzz/FuzzCommand.h"
 
 #include "sim/DeviceProfiles.h"
-#include "sim/FuzzChild.h"
-#include "sim/FuzzShrink.h"
+#include "sim/fuzz/FuzzChild.h"
+#include "sim/fuzz/FuzzShrink.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // `ombrel fuzz`: random sequences of scenario lines, each on a fresh simulated phone in a child
-// process, with the lock screen's invariants (FuzzInvariants.h) checked after every line. Each
+// process, with the lock screen's invariants (scenario/Invariants.h) checked after every line. Each
 // violation is shrunk to the shortest sequence that still shows it and written as a scenario file
 // that `ombrel run` replays.
 
