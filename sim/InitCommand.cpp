@@ -4,7 +4,9 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/SettingsStore.h"
+#include "core/PluginScan.h"
 #include "sim/DeviceProfiles.h"
+#include "sim/PluginInstall.h"
 #include "sim/RootFolder.h"
 
 #include <algorithm>
@@ -143,6 +145,12 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         auto path = foundation::hostPath(folder);
         ok = path && foundation::createDirectories(*path) && ok;
     }
+    std::string pluginError;
+    std::optional<std::vector<std::string>> plugins = installPlugins(defaultPluginsFolder(), pluginError);
+    if (!plugins) {
+        err << "ombrel init: " << pluginError << '\n';
+        return 1;
+    }
     // The library's loader writes the settings file of a fresh device, as on the phone.
     Value settings = loadSettings();
     auto settingsPath = foundation::hostPath(kSettingsFilePath);
@@ -161,6 +169,11 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         << "  folders  ";
     for (const char* folder : kEmptyFolders)
         out << folder << (folder == kEmptyFolders[std::size(kEmptyFolders) - 1] ? "\n" : ", ");
+    out << "  plug-ins ";
+    if (plugins->empty())
+        out << "none found beside the command\n";
+    for (const std::string& name : *plugins)
+        out << name << (&name == &plugins->back() ? " in " + std::string(kSideViewsDirectory) + "\n" : ", ");
     out << "  settings " << kSettingsFilePath << " (" << settings.count() << " keys)\n";
     return 0;
 }
