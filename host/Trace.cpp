@@ -2,6 +2,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/media/MusicPlayer.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
 #include <algorithm>
@@ -69,12 +70,22 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         if (settings && *settings == hostPath)
             record("settingsWritten", { { "path", m_settingsPath } });
     });
+    media::setPlaybackListener([this](const media::Playback& playback) {
+        nlohmann::json fields = nlohmann::json::object();
+        if (playback.playlist)
+            fields["playlist"] = *playback.playlist;
+        if (playback.allSongs)
+            fields["allSongs"] = true;
+        fields["songs"] = playback.songs;
+        record("musicPlaying", std::move(fields));
+    });
 }
 
 void Trace::stopListening()
 {
     foundation::NotificationCenter::defaultCenter().setPostListener({});
     foundation::setWriteListener({});
+    media::setPlaybackListener({});
 }
 
 } // namespace host
