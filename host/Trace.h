@@ -29,6 +29,9 @@ public:
     // and records the difference.
     void observeLockViews(uikit::View* window);
 
+    // How the trace names an object posted with a notification.
+    static std::string describe(runtime::Object*);
+
     // Installs the notification and file-write listeners, watching the boot options' lock view
     // class and settings file; uninstalls them.
     void listen(std::string lockViewClass, std::string settingsPath);
