@@ -2,6 +2,9 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/MessageUI.h"
+#include "platform/services/Telephony.h"
+#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
 #include <algorithm>
@@ -69,12 +72,47 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         if (settings && *settings == hostPath)
             record("settingsWritten", { { "path", m_settingsPath } });
     });
+    listenToServices();
 }
 
 void Trace::stopListening()
 {
     foundation::NotificationCenter::defaultCenter().setPostListener({});
     foundation::setWriteListener({});
+    uikit::setActionSheetListener({});
+    services::setTelephonyListener({});
+    services::setComposeListener({});
+}
+
+namespace {
+
+std::string recipientText(const std::vector<std::string>& recipients)
+{
+    std::string out;
+    for (const std::string& r : recipients)
+        out += (out.empty() ? "" : ", ") + r;
+    return out;
+}
+
+} // namespace
+
+void Trace::listenToServices()
+{
+    uikit::setActionSheetListener([this](const std::string& title, const std::vector<std::string>& buttons) {
+        record("actionSheetShown", { { "title", title }, { "buttons", buttons } });
+    });
+    services::setTelephonyListener({
+        [this](const std::string& number) { record("callDialled", { { "number", number } }); },
+        [this] { record("callsEnded"); },
+    });
+    services::setComposeListener({
+        [this](services::ComposeKind kind, const std::vector<std::string>& recipients) {
+            record(kind == services::ComposeKind::Mail ? "mailComposeShown" : "messageComposeShown", { { "recipient", recipientText(recipients) } });
+        },
+        [this](services::ComposeKind kind, bool sent) {
+            record("composeFinished", { { "sheet", kind == services::ComposeKind::Mail ? "mail" : "message" }, { "result", sent ? "sent" : "cancelled" } });
+        },
+    });
 }
 
 } // namespace host

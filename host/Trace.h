@@ -29,12 +29,14 @@ public:
     // and records the difference.
     void observeLockViews(uikit::View* window);
 
-    // Installs the notification and file-write listeners, watching the boot options' lock view
+    // Installs the notification, file-write, action-sheet, telephony and compose listeners, watching the boot options' lock view
     // class and settings file; uninstalls them.
     void listen(std::string lockViewClass, std::string settingsPath);
     void stopListening();
 
 private:
+    void listenToServices();
+
     std::vector<TraceEvent> m_events;
     std::vector<runtime::WeakRef<uikit::View>> m_lockViews;
     std::string m_lockViewClass;
