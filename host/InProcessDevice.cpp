@@ -12,6 +12,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
+#include "platform/services/MessageUI.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 #include <dlfcn.h>
@@ -37,6 +38,7 @@ public:
         sb.displayStacks.clear(); // "dealloc" through the runtime
         sb.workspace = nullptr;
         Trace::shared().stopListening();
+        services::setComposeCapabilities({});
         foundation::setClockSource({});
         foundation::setDeviceRoot("");
     }
@@ -68,6 +70,7 @@ public:
         double bootDate = options.bootDate;
         foundation::setClockSource([bootDate] { return bootDate + uikit::RunLoop::main().now(); });
         Trace::shared().listen(options.lockViewClass, options.settingsPath);
+        services::setComposeCapabilities({ profile->canSendText, profile->canSendMail });
         if (options.seed)
             foundation::seedRandom(*options.seed);
 

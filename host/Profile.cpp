@@ -75,7 +75,8 @@ std::optional<Profile> readProfile(std::string* error)
         for (const auto& [id, n] : *badges->asDictionary())
             if (n.isNumber())
                 p.badges[id] = static_cast<int>(n.integerValue());
-    for (auto [key, flag] : { std::pair { "MediaControls", &p.mediaControls }, { "Charging", &p.charging }, { "AndroidLock", &p.androidLock } })
+    for (auto [key, flag] : { std::pair { "MediaControls", &p.mediaControls }, { "Charging", &p.charging }, { "AndroidLock", &p.androidLock },
+             { "CanSendText", &p.canSendText }, { "CanSendMail", &p.canSendMail } })
         if (const Value* v = device->find(key); v && v->isNumber())
             *flag = v->boolValue();
     if (const Value* omit = device->find("OmitClasses"); omit && omit->asArray())

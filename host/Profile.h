@@ -30,6 +30,8 @@ struct Profile {
     bool charging = false;                 // Charging
     bool androidLock = false;              // AndroidLock
     std::vector<std::string> omitClasses;  // OmitClasses: host classes left out
+    bool canSendText = true;               // CanSendText: a text message can be sent
+    bool canSendMail = true;               // CanSendMail: a mail account is set up
 
     const InstalledApplication* application(const std::string& bundleIdentifier) const;
 };

@@ -4,7 +4,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "platform/services/MessageUI.h"
+#include "platform/services/Telephony.h"
 #include "platform/services/media/MusicPlayer.h"
+#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
 #include <algorithm>
@@ -97,6 +100,7 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         fields["songs"] = playback.songs;
         record("musicPlaying", std::move(fields));
     });
+    listenToServices();
 }
 
 void Trace::stopListening()
@@ -104,6 +108,40 @@ void Trace::stopListening()
     foundation::NotificationCenter::defaultCenter().setPostListener({});
     foundation::setWriteListener({});
     media::setPlaybackListener({});
+    uikit::setActionSheetListener({});
+    services::setTelephonyListener({});
+    services::setComposeListener({});
+}
+
+namespace {
+
+std::string recipientText(const std::vector<std::string>& recipients)
+{
+    std::string out;
+    for (const std::string& r : recipients)
+        out += (out.empty() ? "" : ", ") + r;
+    return out;
+}
+
+} // namespace
+
+void Trace::listenToServices()
+{
+    uikit::setActionSheetListener([this](const std::string& title, const std::vector<std::string>& buttons) {
+        record("actionSheetShown", { { "title", title }, { "buttons", buttons } });
+    });
+    services::setTelephonyListener({
+        [this](const std::string& number) { record("callDialled", { { "number", number } }); },
+        [this] { record("callsEnded"); },
+    });
+    services::setComposeListener({
+        [this](services::ComposeKind kind, const std::vector<std::string>& recipients) {
+            record(kind == services::ComposeKind::Mail ? "mailComposeShown" : "messageComposeShown", { { "recipient", recipientText(recipients) } });
+        },
+        [this](services::ComposeKind kind, bool sent) {
+            record("composeFinished", { { "sheet", kind == services::ComposeKind::Mail ? "mail" : "message" }, { "result", sent ? "sent" : "cancelled" } });
+        },
+    });
 }
 
 } // namespace host

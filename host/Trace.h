@@ -32,12 +32,15 @@ public:
     // How the trace names an object posted with a notification.
     static std::string describe(runtime::Object*);
 
-    // Installs the notification and file-write listeners, watching the boot options' lock view
+    // Installs the notification, file-write, action-sheet, telephony, compose and playback
+    // listeners, watching the boot options' lock view
     // class and settings file; uninstalls them.
     void listen(std::string lockViewClass, std::string settingsPath);
     void stopListening();
 
 private:
+    void listenToServices();
+
     std::vector<TraceEvent> m_events;
     std::vector<runtime::WeakRef<uikit::View>> m_lockViews;
     std::string m_lockViewClass;

@@ -50,6 +50,9 @@ void writeRoot(const std::string& root, const Phone& phone)
             omit.push_back(Value::string(name));
         device.set("OmitClasses", Value::array(omit));
     }
+    for (auto [key, flag] : { std::pair { "CanSendText", &phone.canSendText }, { "CanSendMail", &phone.canSendMail } })
+        if (*flag)
+            device.set(key, Value::boolean(**flag));
     writePlist(root + "/var/ombrel/Device.plist", device);
 
     for (auto [folder, id] : { std::pair { "Mail", "com.apple.mobilemail" }, { "MobileSMS", "com.apple.MobileSMS" },

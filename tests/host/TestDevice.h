@@ -19,6 +19,7 @@ struct Phone {
     int width, height;
     std::optional<std::string> passcode;
     std::vector<std::string> omitClasses; // written as the profile's OmitClasses
+    std::optional<bool> canSendText, canSendMail; // the profile's CanSendText, CanSendMail
 };
 
 // Boot options set by a function: options([](auto& o) { o.mediaControls = true; }).
