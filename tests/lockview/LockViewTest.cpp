@@ -59,9 +59,11 @@ TEST_F(LockView, SettingsShapeTheSetUp)
         { { { "kRightView", "__NONE__" }, { "kLeftView", "com.qx.contacts" } }, 60, false, true },
     };
     for (auto& c : cases) {
-        TearDown();
-        root.clear();
-        makeRoot();
+        std::string name = "settings:";
+        for (auto& [k, v] : c.settings)
+            name += " " + k + "=" + v;
+        SCOPED_TRACE(c.settings.empty() ? "the defaults" : name);
+        freshRoot();
         for (auto& [k, v] : c.settings)
             setSetting(k, v);
         // Each case needs a fresh process for its device; here only the set-up is compared, so one
