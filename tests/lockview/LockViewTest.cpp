@@ -62,9 +62,11 @@ TEST_F(LockView, SettingsShapeTheSetUp)
         { { { "kRightView", "com.example.not-installed" }, { "kLeftView", "__NONE__" } }, 60, false, false },
     };
     for (auto& c : cases) {
-        TearDown();
-        root.clear();
-        makeRoot();
+        std::string name = "settings:";
+        for (auto& [k, v] : c.settings)
+            name += " " + k + "=" + v;
+        SCOPED_TRACE(c.settings.empty() ? "the defaults" : name);
+        freshRoot();
         installFixturePlugin(root, "panel.bundle", "FixturePanel");
         for (auto& [k, v] : c.settings)
             setSetting(k, v);

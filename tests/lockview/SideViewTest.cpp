@@ -86,8 +86,7 @@ TEST_F(SideViews, AChoiceWhosePluginIsGoneIsResetForGood)
         { "com.example.notaview", "its principal class is no view" },
     };
     for (const Case& c : cases) {
-        TearDown();
-        root.clear();
+        freshRoot();
         installAll();
         setSetting("kRightView", c.identifier);
         ASSERT_EXIT(
@@ -131,8 +130,7 @@ TEST_F(SideViews, ThePanelTakesTheThemeColourWhenItAsks)
         { "com.example.plain", true, "0.5", 0, 0, 0, 0.9f },                 // does not ask
     };
     for (const Case& c : cases) {
-        TearDown();
-        root.clear();
+        freshRoot();
         installAll();
         setSetting("kRightView", c.plugin);
         setSetting("kThemeSideBars", "yes");

@@ -8,7 +8,8 @@
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaClasses.h"
 #include "platform/services/media/MediaLibraryStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ protected:
 
     static runtime::Object* cls(const char* name) { return runtime::lookUpClass(name); }
 
-    TempDeviceRoot m_root;
+    ombrel::testing::TempDeviceRoot m_root;
 };
 
 // What a file looks like from outside: its bytes and its modification time; and the names in its
