@@ -1,6 +1,7 @@
 // The phone's frameworks on the booted device: the music player's plays reach the trace, and a
 // profile can leave the framework classes out like SpringBoard's own.
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/media/MediaLibraryStore.h"
@@ -32,6 +33,7 @@ Object* cls(const char* name) { return runtime::lookUpClass(name); }
 TEST(HostPhoneServices, PlayingMusicIsTraced)
 {
     TestDevice d;
+    runtime::AutoreleasePool pool;
     writeLibrary();
     Object* player = runtime::send<Object*>(cls("MPMusicPlayerController"), Sel("iPodMusicPlayer"));
     Object* playlists = runtime::send<Object*>(cls("MPMediaQuery"), Sel("playlistsQuery"));

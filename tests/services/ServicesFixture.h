@@ -2,6 +2,7 @@
 // A device root in a temporary folder with the address book and media library frameworks
 // registered, and helpers that fill and inspect their files.
 
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/addressbook/AddressBookClasses.h"
@@ -87,6 +88,7 @@ protected:
     static runtime::Object* cls(const char* name) { return runtime::lookUpClass(name); }
 
     TempDeviceRoot m_root;
+    runtime::AutoreleasePool m_pool; // for the queries the classes hand out
 };
 
 // What a file looks like from outside: its bytes and its modification time; and the names in its
