@@ -191,6 +191,33 @@ TEST_F(PhoneDataCliTest, AFolderThatIsNotADeviceRootIsRefused)
     }
 }
 
+// Text written by another program that is not valid UTF-8, or very long, lists safely.
+TEST_F(PhoneDataCliTest, NamesThatAreNotValidUTF8OrVeryLongListSafely)
+{
+    std::string longName(100'000, 'n');
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(bookPath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO ABPerson (DisplayName) VALUES (?1)", -1, &insert, nullptr), SQLITE_OK);
+    for (const std::string& name : { std::string("Bad \xFF\xC3 name"), longName }) {
+        sqlite3_bind_text(insert, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    nlohmann::json book = listed("contacts");
+    ASSERT_TRUE(book.is_object());
+    const auto& contacts = book["contacts"];
+    ASSERT_GE(contacts.size(), 2u);
+    EXPECT_EQ(contacts[contacts.size() - 2]["name"], "Bad \xEF\xBF\xBD\xEF\xBF\xBD name");
+    EXPECT_EQ(contacts.back()["name"], longName);
+    Result text = run("contacts", { "list" });
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("Bad \xEF\xBF\xBD\xEF\xBF\xBD name"), std::string::npos);
+}
+
 // A damaged file is reported, not repaired or replaced: it is the person's.
 TEST_F(PhoneDataCliTest, DamagedFilesAreReportedAndLeftAlone)
 {
