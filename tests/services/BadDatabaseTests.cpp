@@ -1,4 +1,5 @@
-// Bad database files: missing, empty, garbage, another schema, hostile, or held by another writer.
+// Bad database files: missing, empty, garbage, another schema, hostile, held by another writer, or
+// a link out of the device root.
 // Every reader answers empty lists, nothing crashes, and reading changes no file.
 
 #include "tests/services/ServicesFixture.h"
@@ -12,7 +13,7 @@ using runtime::Object;
 using runtime::Ref;
 using runtime::Sel;
 
-enum class Damage { Missing, Empty, Garbage, GarbageAfterHeader, OtherSchema, LoopingView, HeldExclusively };
+enum class Damage { Missing, Empty, Garbage, GarbageAfterHeader, OtherSchema, LoopingView, HeldExclusively, SymbolicLink };
 
 struct DamageCase {
     const char* name;
@@ -27,6 +28,7 @@ const DamageCase kDamages[] = {
     { "another schema", Damage::OtherSchema },
     { "a view that never ends", Damage::LoopingView },
     { "held by another writer", Damage::HeldExclusively },
+    { "a symbolic link to a good file elsewhere", Damage::SymbolicLink },
 };
 
 std::string garbage(std::size_t n)
@@ -93,6 +95,14 @@ protected:
             fill();
             holder = std::make_unique<Holder>(hostPath, "BEGIN EXCLUSIVE; DELETE FROM sqlite_sequence;");
             break;
+        case Damage::SymbolicLink: {
+            // Nothing is read from outside the device root, even through a link.
+            fill();
+            std::string elsewhere = hostPath + ".elsewhere";
+            std::filesystem::rename(hostPath, elsewhere);
+            std::filesystem::create_symlink(elsewhere, hostPath);
+            break;
+        }
         }
         FileState before = fileState(hostPath);
         reads();
@@ -110,6 +120,7 @@ TEST_F(BadDatabaseTest, AddressBook)
     for (const DamageCase& c : kDamages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(bookPath());
+        std::filesystem::remove(bookPath() + ".elsewhere");
         withDamage(c.damage, bookPath(), [&] { writeBook({ { "Anna", { "555" }, {}, true } }); }, looping, [&] {
             EXPECT_FALSE(addressbook::readPeople());
             EXPECT_FALSE(addressbook::readFavorites());
@@ -129,6 +140,7 @@ TEST_F(BadDatabaseTest, MediaLibrary)
     for (const DamageCase& c : kDamages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(libraryPath());
+        std::filesystem::remove(libraryPath() + ".elsewhere");
         withDamage(c.damage, libraryPath(), [&] { writeLibrary({ { "Calm", 2 } }, 2); }, looping, [&] {
             EXPECT_FALSE(media::readPlaylists());
             EXPECT_FALSE(media::readSongs());

@@ -169,6 +169,9 @@ TEST_F(PhoneDataCliTest, BadRequestsAreRefusedAndLeaveTheFilesAsTheyWere)
         { { "playlists", "add", "Mix", "--songs", "-1" }, "--songs" },
         { { "playlists", "add", "Mix", "--songs", "10001" }, "--songs" },
         { { "playlists", "add", "Mix", "--songs", "many" }, "--songs" },
+        { { "init", "--contacts", "-1" }, "--contacts" },
+        { { "init", "--contacts", "1000001" }, "--contacts" },
+        { { "init", "--playlists", "some" }, "--playlists" },
     };
     auto book = fileState(bookPath()), library = fileState(libraryPath());
     for (const Case& c : cases) {
