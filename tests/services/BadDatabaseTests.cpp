@@ -187,5 +187,40 @@ TEST_F(BadDatabaseTest, ReadingAGoodFileChangesNothing)
     EXPECT_EQ(fileState(libraryPath()), libraryBefore);
 }
 
+// A file another program left in write-ahead-log mode is read whole, and no "-wal" or "-shm" file
+// appears beside it.
+TEST_F(BadDatabaseTest, AFileInWriteAheadLogModeIsReadWithoutMakingFiles)
+{
+    writeBook({ { "Anna", { "555" }, {}, true } });
+    writeLibrary({ { "Calm", 2 } }, 2);
+    sql(bookPath(), "PRAGMA journal_mode=WAL;");
+    sql(libraryPath(), "PRAGMA journal_mode=WAL;");
+    FileState bookBefore = fileState(bookPath()), libraryBefore = fileState(libraryPath());
+    ASSERT_EQ(std::count(bookBefore.folder.begin(), bookBefore.folder.end(), "AddressBook.sqlitedb-wal"), 0);
+    auto people = addressbook::readPeople();
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->size(), 1u);
+    auto playlists = media::readPlaylists();
+    ASSERT_TRUE(playlists);
+    EXPECT_EQ(playlists->size(), 1u);
+    EXPECT_EQ(fileState(bookPath()), bookBefore);
+    EXPECT_EQ(fileState(libraryPath()), libraryBefore);
+}
+
+// The same where the device root's name holds characters that mean something in a URI.
+TEST_F(BadDatabaseTest, AWriteAheadLogFileUnderAnOddlyNamedRoot)
+{
+    std::string odd = m_root.folder() + "/we?ird #50% r\xC3\xB6ot";
+    std::filesystem::create_directories(odd + "/var/mobile/Library/AddressBook");
+    foundation::setDeviceRoot(odd);
+    writeBook({ { "Anna", { "555" }, {}, true } });
+    sql(bookPath(), "PRAGMA journal_mode=WAL;");
+    FileState before = fileState(bookPath());
+    auto people = addressbook::readPeople();
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->size(), 1u);
+    EXPECT_EQ(fileState(bookPath()), before);
+}
+
 } // namespace
 } // namespace ombrel::testing

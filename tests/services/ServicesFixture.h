@@ -9,6 +9,7 @@
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaClasses.h"
 #include "platform/services/media/MediaLibraryStore.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "tests/settings/TempDeviceRoot.h"
 
 #include <filesystem>
@@ -36,8 +37,8 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(libraryPath()).parent_path());
     }
 
-    std::string bookPath() const { return m_root.path(addressbook::kAddressBookPath); }
-    std::string libraryPath() const { return m_root.path(media::kMediaLibraryPath); }
+    std::string bookPath() const { return *foundation::hostPath(addressbook::kAddressBookPath); }
+    std::string libraryPath() const { return *foundation::hostPath(media::kMediaLibraryPath); }
 
     // Record numbers of the people written, in order.
     std::vector<std::int32_t> writeBook(const std::vector<Contact>& contacts)
