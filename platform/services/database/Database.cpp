@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -63,7 +62,8 @@ std::string fileURI(const std::string& hostPath)
     static const char* const hex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : hostPath) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             uri += char(c);
         } else {
             uri += '%';
