@@ -36,8 +36,11 @@ const std::vector<DemoContact>& demo()
         { "Priya Nair", { "+91 22 0000 0000" }, { "priya@example.in" }, false },
         { "Quinn", {}, { "quinn@example.com" }, false },
         { "Rafael Souza", { "+55 (11) 0000-0000" }, {}, false },
+        // Written by another program: an empty first number, an empty address.
+        { "Rosa Klein", { "", "555 010 3030" }, { "rosa@example.com" }, false },
         { "Sara Lind", { "555 010 8899", "555 010 8800" }, {}, false },
         { "SARA LIND", { "555 010 7700" }, {}, false },
+        { "Theo Brandt", { "555 010 5050" }, { "", "theo@example.com" }, false },
         { "Tomás Ruiz", {}, {}, false },
         { "Uma Patel", { "+44 20 0000 0000" }, { "uma@example.co.uk" }, false },
         { "Victor Hugo", { "555,010,5566" }, {}, false },

@@ -1,8 +1,9 @@
 #pragma once
 // What a fresh device's address book and media library hold: a small demo with the cases worth
 // seeing (favourites, names that differ only in case, a name that is a prefix of another, numbers
-// written with spaces, brackets and dashes, people without numbers or addresses, two playlists of
-// one name, an empty playlist), or larger generated ones for benchmarks, which start with the demo.
+// written with spaces, brackets and dashes, people without numbers or addresses, an empty first
+// number and an empty address, two playlists of one name, an empty playlist), or larger generated
+// ones for benchmarks, which start with the demo.
 
 #include <cstddef>
 #include <string>
