@@ -99,7 +99,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     } cleanup { temporary ? root : std::string() };
 
     std::ostringstream initOut;
-    if (int status = runInit({ root, options.profile, std::nullopt, false }, initOut, err); status != 0)
+    if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt }, initOut, err); status != 0)
         return status;
     err << "ombrel demo: a fresh " << profile->name << " (" << profile->model << ", " << profile->systemVersion
         << ") in " << root << '\n';

@@ -1,9 +1,7 @@
 #include "platform/foundation/Collation.h"
 
 #include <unicode/ucol.h>
-#include <unicode/ustring.h>
 #include <climits>
-#include <vector>
 
 namespace foundation {
 
@@ -46,31 +44,6 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
     if (U_FAILURE(status))
         return a < b ? -1 : (b < a ? 1 : 0);
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
-}
-
-std::string localizedCaseInsensitiveSortKey(std::string_view text)
-{
-    const UCollator* c = collator();
-    if (!c)
-        return std::string(text);
-    // UTF-8 to UTF-16, invalid sequences as U+FFFD, as the comparison reads them.
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t units = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &units, text.data(), clampedLength(text), 0xFFFD, nullptr, &status);
-    std::vector<UChar> utf16(std::size_t(units) + 1);
-    status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(utf16.data(), int32_t(utf16.size()), &units, text.data(), clampedLength(text), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        return std::string(text);
-    std::string key(64, '\0');
-    int32_t needed = ucol_getSortKey(c, utf16.data(), units, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
-    if (needed > int32_t(key.size())) {
-        key.resize(std::size_t(needed));
-        needed = ucol_getSortKey(c, utf16.data(), units, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
-    }
-    // The key ends with a NUL that takes no part in the order.
-    key.resize(needed > 0 ? std::size_t(needed - 1) : 0);
-    return key;
 }
 
 } // namespace foundation

@@ -12,9 +12,4 @@ namespace foundation {
 // -1 when a sorts before b, 0 when they are the same apart from case, 1 when a sorts after b.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
-// A byte string whose plain byte order is the comparison's order (equal keys for texts that
-// compare the same): sorting many texts by their keys gives the comparison's order at the cost
-// of one key per text instead of one collation per comparison.
-std::string localizedCaseInsensitiveSortKey(std::string_view text);
-
 } // namespace foundation

@@ -31,15 +31,8 @@ std::pair<std::string, std::string> splitRecord(std::string_view record)
 
 void sortRecords(std::vector<std::string>& records)
 {
-    // One sort key per record instead of one collation per comparison: a book of thousands stays
-    // quick to set up.
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(records.size());
-    for (std::string& r : records)
-        keyed.emplace_back(foundation::localizedCaseInsensitiveSortKey(r), std::move(r));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        records[i] = std::move(keyed[i].second);
+    std::stable_sort(records.begin(), records.end(),
+        [](const std::string& a, const std::string& b) { return foundation::localizedCaseInsensitiveCompare(a, b) < 0; });
 }
 
 SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::string> emails, bool textMessages)

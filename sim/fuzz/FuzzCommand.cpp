@@ -111,7 +111,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         }
     } cleanup { folder };
     std::ostringstream quiet;
-    if (folder.empty() || runInit({ folder + "/device", options.profile, options.passcode, false }, quiet, err) != 0) {
+    if (folder.empty() || runInit({ folder + "/device", options.profile, options.passcode, false, std::nullopt, std::nullopt }, quiet, err) != 0) {
         err << "ombrel fuzz: cannot make a device root in a temporary folder\n";
         return 1;
     }

@@ -73,7 +73,7 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
     std::error_code copied;
     if (!request.templateRoot.empty())
         std::filesystem::copy(request.templateRoot, root, std::filesystem::copy_options::recursive, copied);
-    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false }, quiet, std::cerr) != 0 : bool(copied)) {
+    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
         report(fd, "E the device root could not be made");
         return;
     }

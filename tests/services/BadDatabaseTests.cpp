@@ -1,4 +1,5 @@
-// Bad database files: missing, empty, garbage, another schema, hostile, or held by another writer.
+// Bad database files: missing, empty, garbage, another schema, hostile, held by another writer, or
+// a link out of the device root.
 // Every reader answers empty lists, nothing crashes, and reading changes no file.
 
 #include "tests/services/ServicesFixture.h"
@@ -12,7 +13,7 @@ using runtime::Object;
 using runtime::Ref;
 using runtime::Sel;
 
-enum class Damage { Missing, Empty, Garbage, GarbageAfterHeader, OtherSchema, LoopingView, HeldExclusively };
+enum class Damage { Missing, Empty, Garbage, GarbageAfterHeader, OtherSchema, LoopingView, HeldExclusively, SymbolicLink };
 
 struct DamageCase {
     const char* name;
@@ -27,6 +28,7 @@ const DamageCase kDamages[] = {
     { "another schema", Damage::OtherSchema },
     { "a view that never ends", Damage::LoopingView },
     { "held by another writer", Damage::HeldExclusively },
+    { "a symbolic link to a good file elsewhere", Damage::SymbolicLink },
 };
 
 std::string garbage(std::size_t n)
@@ -93,6 +95,14 @@ protected:
             fill();
             holder = std::make_unique<Holder>(hostPath, "BEGIN EXCLUSIVE; DELETE FROM sqlite_sequence;");
             break;
+        case Damage::SymbolicLink: {
+            // Nothing is read from outside the device root, even through a link.
+            fill();
+            std::string elsewhere = hostPath + ".elsewhere";
+            std::filesystem::rename(hostPath, elsewhere);
+            std::filesystem::create_symlink(elsewhere, hostPath);
+            break;
+        }
         }
         FileState before = fileState(hostPath);
         reads();
@@ -110,6 +120,7 @@ TEST_F(BadDatabaseTest, AddressBook)
     for (const DamageCase& c : kDamages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(bookPath());
+        std::filesystem::remove(bookPath() + ".elsewhere");
         withDamage(c.damage, bookPath(), [&] { writeBook({ { "Anna", { "555" }, {}, true } }); }, looping, [&] {
             EXPECT_FALSE(addressbook::readPeople());
             EXPECT_FALSE(addressbook::readFavorites());
@@ -129,6 +140,7 @@ TEST_F(BadDatabaseTest, MediaLibrary)
     for (const DamageCase& c : kDamages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(libraryPath());
+        std::filesystem::remove(libraryPath() + ".elsewhere");
         withDamage(c.damage, libraryPath(), [&] { writeLibrary({ { "Calm", 2 } }, 2); }, looping, [&] {
             EXPECT_FALSE(media::readPlaylists());
             EXPECT_FALSE(media::readSongs());
@@ -173,6 +185,41 @@ TEST_F(BadDatabaseTest, ReadingAGoodFileChangesNothing)
     EXPECT_EQ(runtime::send<std::vector<Ref<Object>>>(q, Sel("collections")).size(), 1u);
     EXPECT_EQ(fileState(bookPath()), bookBefore);
     EXPECT_EQ(fileState(libraryPath()), libraryBefore);
+}
+
+// A file another program left in write-ahead-log mode is read whole, and no "-wal" or "-shm" file
+// appears beside it.
+TEST_F(BadDatabaseTest, AFileInWriteAheadLogModeIsReadWithoutMakingFiles)
+{
+    writeBook({ { "Anna", { "555" }, {}, true } });
+    writeLibrary({ { "Calm", 2 } }, 2);
+    sql(bookPath(), "PRAGMA journal_mode=WAL;");
+    sql(libraryPath(), "PRAGMA journal_mode=WAL;");
+    FileState bookBefore = fileState(bookPath()), libraryBefore = fileState(libraryPath());
+    ASSERT_EQ(std::count(bookBefore.folder.begin(), bookBefore.folder.end(), "AddressBook.sqlitedb-wal"), 0);
+    auto people = addressbook::readPeople();
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->size(), 1u);
+    auto playlists = media::readPlaylists();
+    ASSERT_TRUE(playlists);
+    EXPECT_EQ(playlists->size(), 1u);
+    EXPECT_EQ(fileState(bookPath()), bookBefore);
+    EXPECT_EQ(fileState(libraryPath()), libraryBefore);
+}
+
+// The same where the device root's name holds characters that mean something in a URI.
+TEST_F(BadDatabaseTest, AWriteAheadLogFileUnderAnOddlyNamedRoot)
+{
+    std::string odd = m_root.folder() + "/we?ird #50% r\xC3\xB6ot";
+    std::filesystem::create_directories(odd + "/var/mobile/Library/AddressBook");
+    foundation::setDeviceRoot(odd);
+    writeBook({ { "Anna", { "555" }, {}, true } });
+    sql(bookPath(), "PRAGMA journal_mode=WAL;");
+    FileState before = fileState(bookPath());
+    auto people = addressbook::readPeople();
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->size(), 1u);
+    EXPECT_EQ(fileState(bookPath()), before);
 }
 
 } // namespace

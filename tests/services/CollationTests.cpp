@@ -11,7 +11,6 @@
 namespace {
 
 using foundation::localizedCaseInsensitiveCompare;
-using foundation::localizedCaseInsensitiveSortKey;
 
 const std::string kDelimiter = "CONTACTSPLIT||71640258||3807||QRV||71640258||CONTACTSPLIT";
 
@@ -45,18 +44,6 @@ TEST(Collation, InvalidUTF8ComparesAsReplacementCharacter)
     EXPECT_EQ(localizedCaseInsensitiveCompare("a\xFF", "a\xEF\xBF\xBD"), 0);
     EXPECT_EQ(localizedCaseInsensitiveCompare("\xC3", "\xC3"), 0);
     EXPECT_EQ(localizedCaseInsensitiveCompare("b", "a\xFE"), 1);
-}
-
-TEST(Collation, SortKeysOrderAsTheComparison)
-{
-    std::vector<std::string> texts = { "anna", "Ann", "ANNA", "Bea", "bea", "Émile", "Eric", "zoë", "Zoe", "12",
-        "7", "", "a\xFF", "O'Brien", "o brien", "Ann" + kDelimiter + "2", "Anna" + kDelimiter + "10" };
-    for (const std::string& a : texts)
-        for (const std::string& b : texts) {
-            std::string ka = localizedCaseInsensitiveSortKey(a), kb = localizedCaseInsensitiveSortKey(b);
-            int byKey = ka < kb ? -1 : (kb < ka ? 1 : 0);
-            EXPECT_EQ(byKey, localizedCaseInsensitiveCompare(a, b)) << a << " vs " << b;
-        }
 }
 
 TEST(Utf8, RepairsBadSequences)

@@ -2,12 +2,14 @@
 // A device root in a temporary folder with the address book and media library frameworks
 // registered, and helpers that fill and inspect their files.
 
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/addressbook/AddressBookClasses.h"
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaClasses.h"
 #include "platform/services/media/MediaLibraryStore.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -36,8 +38,8 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(libraryPath()).parent_path());
     }
 
-    std::string bookPath() const { return m_root.path(addressbook::kAddressBookPath); }
-    std::string libraryPath() const { return m_root.path(media::kMediaLibraryPath); }
+    std::string bookPath() const { return *foundation::hostPath(addressbook::kAddressBookPath); }
+    std::string libraryPath() const { return *foundation::hostPath(media::kMediaLibraryPath); }
 
     // Record numbers of the people written, in order.
     std::vector<std::int32_t> writeBook(const std::vector<Contact>& contacts)
@@ -88,6 +90,7 @@ protected:
     static runtime::Object* cls(const char* name) { return runtime::lookUpClass(name); }
 
     ombrel::testing::TempDeviceRoot m_root;
+    runtime::AutoreleasePool m_pool; // for the queries the classes hand out
 };
 
 // What a file looks like from outside: its bytes and its modification time; and the names in its

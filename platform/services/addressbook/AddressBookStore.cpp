@@ -1,6 +1,7 @@
 #include "platform/services/addressbook/AddressBookStore.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace addressbook {
 
@@ -14,7 +15,6 @@ const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS ABPerson (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, DisplayName TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS ABMultiValue (UID INTEGER PRIMARY KEY AUTOINCREMENT, record_id INTEGER NOT NULL,
     property INTEGER NOT NULL, value TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS ABMultiValueRecord ON ABMultiValue (record_id, UID);
 CREATE TABLE IF NOT EXISTS ABFavorite (ordering INTEGER PRIMARY KEY AUTOINCREMENT, record_id INTEGER NOT NULL);
 )sql";
 
@@ -29,7 +29,7 @@ std::optional<std::vector<PersonRecord>> readPeople(const std::string& devicePat
         return std::nullopt;
     services::ReadTransaction moment(*db);
     auto people = db->prepare("SELECT ROWID, DisplayName FROM ABPerson ORDER BY ROWID");
-    auto values = db->prepare("SELECT record_id, property, value FROM ABMultiValue ORDER BY record_id, UID");
+    auto values = db->prepare("SELECT record_id, property, value FROM ABMultiValue ORDER BY UID");
     if (!moment.isOpen() || !people || !values)
         return std::nullopt;
 
@@ -43,21 +43,20 @@ std::optional<std::vector<PersonRecord>> readPeople(const std::string& devicePat
     if (step != Step::Done)
         return std::nullopt;
 
-    // Both lists are in record order: one walk joins them.
-    std::size_t person = 0;
+    // Values in the book's order (a plain scan of the table), each to its person.
+    std::unordered_map<std::int64_t, std::size_t> index;
+    index.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        index.emplace(out[i].recordID, i);
     while ((step = values->step()) == Step::Row) {
-        std::int64_t id = values->integer(0);
-        while (person < out.size() && out[person].recordID < id)
-            ++person;
-        if (person == out.size())
-            continue; // values of no person: keep reading so that errors further on are seen
-        if (out[person].recordID != id)
-            continue;
+        auto person = index.find(values->integer(0));
+        if (person == index.end())
+            continue; // values of no person
         std::int64_t property = values->integer(1);
         if (property == kPhoneProperty)
-            out[person].phoneNumbers.push_back(values->text(2));
+            out[person->second].phoneNumbers.push_back(values->text(2));
         else if (property == kEmailProperty)
-            out[person].emails.push_back(values->text(2));
+            out[person->second].emails.push_back(values->text(2));
     }
     if (step != Step::Done)
         return std::nullopt;

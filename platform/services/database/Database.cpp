@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace services {
@@ -34,6 +36,42 @@ std::optional<std::int64_t> regularFileSize(const std::string& hostPath)
     if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return std::int64_t(info.st_size);
+}
+
+// A file in write-ahead-log mode whose log is gone (the last writer closed it cleanly) holds its
+// whole content itself. Opened the usual way, a reader of such a file would create the "-wal"
+// and "-shm" files beside it; opened as immutable it reads the file alone and creates nothing.
+bool isIdleWriteAheadLogFile(const std::string& hostPath)
+{
+    char header[20] = {};
+    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    if (!f)
+        return false;
+    std::size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    // Bytes 18 and 19: the versions to read and write, 2 meaning write-ahead log.
+    bool wal = n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2;
+    struct stat info {};
+    return wal && ::lstat((hostPath + "-wal").c_str(), &info) != 0;
+}
+
+// "file:" URI of a path: every byte outside the unreserved characters and "/" percent-encoded,
+// so that "?", "#" and "%" in a folder name stay part of the path.
+std::string fileURI(const std::string& hostPath)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : hostPath) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
 }
 
 } // namespace
@@ -87,7 +125,9 @@ std::optional<Database> Database::openReadOnly(const std::string& hostPath)
     if (!size)
         return std::nullopt;
     sqlite3* raw = nullptr;
-    int status = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int status = isIdleWriteAheadLogFile(hostPath)
+        ? sqlite3_open_v2((fileURI(hostPath) + "?immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI, nullptr)
+        : sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     Database db;
     db.m_db.reset(raw);
     if (status != SQLITE_OK)
