@@ -254,75 +254,22 @@ std::string EventGenerator::next(const host::Device& device)
     return garbageLine();
 }
 
-SequenceEnding::SequenceEnding(std::optional<std::string> passcode)
-    : m_passcode(std::move(passcode))
+std::optional<std::string> SequenceEnding::next(std::optional<EventGenerator::Point> finger)
 {
-}
-
-std::optional<std::string> SequenceEnding::next(const host::Device& device, std::optional<EventGenerator::Point> finger)
-{
-    if (!m_queue.empty()) {
-        std::string line = m_queue.front();
-        m_queue.pop_front();
-        return line;
-    }
-    host::DeviceState state = device.state();
-    auto center = [&](std::int32_t tag) -> std::optional<EventGenerator::Point> {
-        std::vector<uikit::View*> views = lockViewSubviews(device, tag);
-        if (views.empty())
-            return std::nullopt;
-        quartz::Point c = views.front()->center();
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > 1e6 || std::abs(c.y) > 1e6)
-            return std::nullopt; // absurd settings: no place a finger could go
-        return EventGenerator::Point { c.x, c.y };
-    };
-    switch (m_phase++) {
-    case 0: // the finger lifted where it was, the animations left to end
+    if (!m_started) {
+        m_started = true;
+        // The finger lifted where it was, the animations left to end; then a person unlocks (the
+        // check does what a person would), locks again and finds one lock view.
         if (finger)
             m_queue.push_back("up " + numberText(finger->x) + ' ' + numberText(finger->y));
-        m_queue.push_back("wait 1");
-        m_queue.push_back("check settled");
-        m_queue.push_back("lock");
-        m_queue.push_back("wait 1");
-        return next(device, finger);
-    case 1: // out of the way of the thumb
-        if (state.passcodeKeypadShown && m_passcode) {
-            m_phase = 3;
-            m_queue = { "passcode " + *m_passcode, "wait 1" };
-        } else if (state.cameraShowing) {
-            m_queue = { "closecamera", "wait 1" };
-        }
-        return next(device, finger);
-    case 2: { // the thumb onto the unlock button
-        auto thumb = center(kThumb), unlock = center(kUnlock);
-        if (!state.locked)
-            return next(device, finger);
-        if (!thumb || !unlock) { // no lock view (the library switched off when it locked): the stock knob
-            const double y = state.screenHeight - 48;
-            thumb = EventGenerator::Point { 90, y };
-            unlock = EventGenerator::Point { 310, y };
-        }
-        m_queue.push_back("down " + numberText(thumb->x) + ' ' + numberText(thumb->y));
-        for (int i = 1; i <= 6; ++i) {
-            double f = i / 6.0;
-            m_queue.push_back("wait " + numberText(kFrame));
-            m_queue.push_back("move " + numberText(thumb->x + (unlock->x - thumb->x) * f) + ' '
-                + numberText(thumb->y + (unlock->y - thumb->y) * f));
-        }
-        m_queue.push_back("up " + numberText(unlock->x) + ' ' + numberText(unlock->y));
-        m_queue.push_back("wait 1");
-        return next(device, finger);
+        for (const char* line : { "wait 1", "check settled", "check unlockable", "lock", "wait 1", "check relocked" })
+            m_queue.push_back(line);
     }
-    case 3:
-        if (state.passcodeKeypadShown && m_passcode)
-            m_queue = { "passcode " + *m_passcode, "wait 1" };
-        return next(device, finger);
-    case 4:
-        m_queue = { "lock", "wait 1", "check relocked" };
-        return next(device, finger);
-    default:
+    if (m_queue.empty())
         return std::nullopt;
-    }
+    std::string line = m_queue.front();
+    m_queue.pop_front();
+    return line;
 }
 
 } // namespace ombrel::sim
