@@ -272,13 +272,16 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
 
 void touchesCancelled(Object* self, Sel cmd, Object* touches, Object* event)
 {
-    if (!settingBool(loadSettings(), "enabled") || !processState().initialised) {
+    // Without a lock view nothing is tracking. A drag the lock view began ends here even when the
+    // system was turned off meanwhile: touch began does not ask the switch, and no later touch
+    // would end the drag, so the lock view would track for good.
+    OmbrelView* view = processState().initialised ? processState().lockView.get() : nullptr;
+    bool tracking = view && view->isTracking;
+    if (!tracking && (!processState().initialised || !settingBool(loadSettings(), "enabled"))) {
         SBAwayView_touchesCancelled.callPrevious(self, cmd, touches, event);
         return;
     }
-    // Without a lock view nothing is tracking.
-    OmbrelView* view = processState().lockView.get();
-    if (!view || !view->isTracking)
+    if (!tracking)
         return;
     runtime::Ref<OmbrelView> protector(view);
     view->isTracking = false;
