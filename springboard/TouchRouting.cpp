@@ -123,9 +123,12 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
     Geometry g(*view);
     Point loc = location(touches, view);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
-        if (g.inRightStrip(loc) && !runtime::send<bool>(view, kLeftViewOpen) && view->isRightViewEnabled) {
+        // A side configured but without a side view (its plug-in missing) has nothing to pull in:
+        // a grab would hide the thumb and the stock slider bar and reveal nothing to close again.
+        bool right = view->isRightViewEnabled && view->rightSideView, left = view->isLeftViewEnabled && view->leftSideView;
+        if (g.inRightStrip(loc) && !runtime::send<bool>(view, kLeftViewOpen) && right) {
             grabSide(view, self, true);
-        } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, kRightViewOpen) && view->isLeftViewEnabled) {
+        } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, kRightViewOpen) && left) {
             grabSide(view, self, false);
         } else {
             view->grabRight = view->grabLeft = false;
