@@ -2,12 +2,14 @@
 
 #include "platform/uikit/Window.h"
 #include "settings/DefaultSettings.h"
+#include "settings/SettingRanges.h"
 #include "sim/FuzzInvariants.h"
 #include "sim/RawSettings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace ombrel::sim {
@@ -24,7 +26,8 @@ const char* const kWords[] = { "_default", "_zoom", "_fade", "__NONE__", "0", "1
 const char* const kSlots[] = { "kApp0", "kApp1", "kApp2", "kApp3", "kApp4", "kPopupApp0", "kPopupApp1", "kPopupApp2",
     "kPopupApp3" };
 const char* const kRawValues[][2] = { { "real", "nan" }, { "real", "inf" }, { "real", "-inf" }, { "real", "-1e300" },
-    { "real", "1e300" }, { "real", "0" }, { "real", "-75" }, { "int", "0" }, { "int", "-1" }, { "int", "9223372036854775807" },
+    { "real", "1e300" }, { "real", "3.4028234663852886e+38" }, { "real", "-3.4028234663852886e+38" }, { "real", "0" },
+    { "real", "-75" }, { "int", "0" }, { "int", "-1" }, { "int", "9223372036854775807" },
     { "int", "75" }, { "bool", "true" }, { "bool", "false" }, { "string", "75" }, { "string", "yes" },
     { "string", "com.apple.MobileSMS" }, { "data", "00ff" }, { "date", "0" }, { "array", "empty" }, { "dict", "empty" } };
 
@@ -178,13 +181,25 @@ std::string EventGenerator::setLine()
     if (kind == foundation::Value::Kind::Boolean) {
         value = chance(0.5) ? "yes" : "no";
     } else if (kind == foundation::Value::Kind::Real || kind == foundation::Value::Kind::Integer) {
-        static const double absurd[] = { 0, -1, -75, 1e9, -1e9, 1e300, 0.0001, 320, 568 };
-        value = numberText(chance(0.6) ? uniform(0, 150) : absurd[pick(std::size(absurd))]);
+        value = numberText(numberFor(key));
     } else {
         bool slot = key.starts_with("kApp") || key.starts_with("kPopupApp");
         value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }
     return "set " + key + ' ' + value;
+}
+
+double EventGenerator::numberFor(const std::string& key)
+{
+    // Within the key's sane range most of the time; else its very ends, just past them (read as
+    // the default), and the values that break geometry: negative, zero, huge, the largest float.
+    const SettingRange* range = settingRange(key);
+    const double min = range ? range->min : 0, max = range ? range->max : 150;
+    const double step = std::max(0.001, (max - min) / 1000);
+    const double largestFloat = std::numeric_limits<float>::max();
+    const double edges[] = { min, max, min - step, max + step, 0, -1, -75, -1e9, 1e9, 1e300, -1e300, largestFloat,
+        -largestFloat, 0.0001, 320, 568 };
+    return chance(0.6) ? uniform(min, max) : edges[pick(std::size(edges))];
 }
 
 std::string EventGenerator::setRawLine()

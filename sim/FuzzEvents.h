@@ -37,6 +37,7 @@ private:
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
     std::string setLine();
+    double numberFor(const std::string& key);
     std::string setRawLine();
     std::string garbageLine();
     std::string waitLine();
