@@ -7,7 +7,10 @@
 #include "lockview/OmbrelView.h"
 #include "platform/uikit/Image.h"
 #include "settings/SettingsValues.h"
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ombrel {
 
@@ -63,7 +66,7 @@ void OmbrelView::createIcons()
     const Value& s = ombrelSettings;
     Float w = frame().size.width;
     Float k = Float(settingReal(s, "kIconSize"));
-    Float sideMargin = Float(settingReal(s, "kTrackSideMargin"));
+    Float inset = sideMargin();
     Float buttonsAlpha = Float(settingReal(s, "kLockButtonsAlpha"));
     Float opacity = Float(settingReal(s, "kIconOpacity"));
     bool curve = settingBool(s, "kIconsShouldCurve");
@@ -79,7 +82,7 @@ void OmbrelView::createIcons()
     Float rowY = std::trunc(middle - k / 2 - iconSize - std::trunc(Float(settingReal(s, "kIconMargin"))));
 
     struct Button { const char* image; std::int32_t tag; Float x; };
-    for (const Button& b : { Button { "icon_cam", kCam, sideMargin }, Button { "icon_unlock", kUnlock, w - k - sideMargin } }) {
+    for (const Button& b : { Button { "icon_cam", kCam, inset }, Button { "icon_unlock", kUnlock, w - k - inset } }) {
         runtime::Ref<uikit::ImageView> button = uikit::ImageView::make(quartz::makeRect(b.x, trackCentreY - k / 2, k, k));
         button->setImage(uikit::Image::named(b.image + theme).get());
         button->setHidden(true);
@@ -90,6 +93,7 @@ void OmbrelView::createIcons()
 
     Object* model = services::iconModel();
     std::size_t count = setApps.count();
+    std::vector<uikit::View*> row;
     for (std::size_t i = 0; i < count; ++i) {
         std::string slot = slotValue(setApps, "kApp", i);
         bool isFolder = slot == "folder";
@@ -115,7 +119,18 @@ void OmbrelView::createIcons()
         icon->setHidden(true);
         icon->setAlpha(opacity);
         insertSubviewBelow(icon.get(), trackSlider.get());
+        row.push_back(icon.get());
     }
+    // The row is placed for icons as tall as their frames, but small icons are scaled about the
+    // frame's centre and so show lower; with a small icon margin they would come down over the
+    // lock buttons, where the hit test (back to front) finds them first and a drop on the unlock
+    // button would not unlock. The row is lifted just clear of the buttons then.
+    Float lowest = -std::numeric_limits<Float>::infinity();
+    for (uikit::View* icon : row)
+        lowest = std::max(lowest, icon->frame().origin.y + icon->frame().size.height);
+    if (Float lift = lowest - (trackCentreY - k / 2); lift > 0)
+        for (uikit::View* icon : row)
+            icon->setCenter({ icon->center().x, icon->center().y - std::ceil(lift) });
 }
 
 void OmbrelView::addIconMethods(runtime::ClassBuilder& builder)

@@ -72,6 +72,9 @@ public:
 
     // The track.
     Rect trackRestFrame(Float trackSize) const;
+    // `kTrackSideMargin` as the lock buttons and the ends of the thumb's travel use it: never so
+    // wide that the buttons (kIconSize square) would pass the middle of the view and cross.
+    Float sideMargin() const;
     void createTrack(bool stayHidden);
     void resetTrack(bool stayHidden);
     void hideTrack();

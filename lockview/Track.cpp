@@ -40,6 +40,15 @@ Rect OmbrelView::trackRestFrame(Float ts) const
     return quartz::makeRect(midX - ts / 2, midY - ts / 2, ts, ts);
 }
 
+Float OmbrelView::sideMargin() const
+{
+    // Crossed buttons would put the camera button over the unlock button, which the hit test finds
+    // first, and the ends of the travel would swap: the phone could not be unlocked.
+    Float k = Float(settingReal(ombrelSettings, "kIconSize"));
+    Float sm = Float(settingReal(ombrelSettings, "kTrackSideMargin"));
+    return std::clamp(sm, Float(0), std::max(Float(0), frame().size.width / 2 - k));
+}
+
 void OmbrelView::createTrack(bool stayHidden)
 {
     Float ts = Float(settingReal(ombrelSettings, "kTrackSize"));
@@ -87,7 +96,7 @@ void OmbrelView::showTrack()
 Point OmbrelView::trackPoint(Point p) const
 {
     Float is = Float(settingReal(ombrelSettings, "kIconSize"));
-    Float sm = Float(settingReal(ombrelSettings, "kTrackSideMargin"));
+    Float sm = sideMargin();
     Float w = frame().size.width;
     Float q = is * Float(0.25);
     Point out = p;

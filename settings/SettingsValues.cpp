@@ -1,5 +1,6 @@
 #include "settings/SettingsValues.h"
 #include "settings/DefaultSettings.h"
+#include "settings/SettingRanges.h"
 
 #include <cmath>
 #include <limits>
@@ -28,10 +29,13 @@ double settingReal(const Value& settings, std::string_view key)
 {
     const Value* v = lookUp(settings, key);
     double value = v ? v->doubleValue() : 0;
-    if (std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max())
+    const SettingRange* range = settingRange(key);
+    if (range ? value >= range->min && value <= range->max
+              : std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max())
         return value;
-    // NaN, an infinity or a number past the 32-bit range the views compute in (no settings pane
-    // writes one) would make every frame built from it meaningless: the default stands in.
+    // NaN, an infinity, a number past the 32-bit range the views compute in, or one outside the
+    // key's sane range (no settings pane writes one) would leave the thumb, the buttons or the
+    // zones where no finger reaches: the default stands in.
     static const Value defaults = defaultSettings();
     const Value* fallback = defaults.find(key);
     return fallback && std::isfinite(fallback->doubleValue()) ? fallback->doubleValue() : 0;

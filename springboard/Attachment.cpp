@@ -75,9 +75,12 @@ Object* lockBar(Object* self, Sel cmd)
     foundation::Value settings = loadSettings();
     if (!settingBool(settings, "enabled") || services::isAndroidLockEnabled() || !settingBool(settings, "kLockBarDisabled"))
         return bar;
-    // A lock screen already up without a lock view (the system was turned on after it locked) has
-    // no track: the stock slider bar is its only way to unlock, so it stays.
-    if (!processState().lockView && runtime::send<Object*>(self, viewMessages().window))
+    // A lock screen already up without a track it can use (no lock view: the system was turned on
+    // after it locked; a hidden thumb: its lock view was made while the stock slider bar was in
+    // charge) has the stock slider bar as its only way to unlock, so it stays.
+    OmbrelView* view = currentLockView();
+    bool usableTrack = view && view->trackSlider && !view->trackSlider->isHidden();
+    if (!usableTrack && runtime::send<Object*>(self, viewMessages().window))
         return bar;
     // The track replaces the stock slider bar: whenever the host asks for it, it goes.
     runtime::send(bar, viewMessages().removeFromSuperview);

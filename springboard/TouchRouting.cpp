@@ -11,7 +11,8 @@
 //        |L |                          | R|   H - trunc(mb) (exclusive)
 //        |  |                          |  |
 //  H-(mb+ts+50) ....+------------+.........   track zone: from trunc(H - (trunc(mb) + ts + 50))
-//        |  |       |   thumb    |     |  |   to H, x from trunc(sm + is) to trunc(W - that)
+//        |  |       |   thumb    |     |  |   to H, x from L = min(trunc(sm + is), trunc(W / 4))
+//        |  |       |            |     |  |   to trunc(W - L), and the thumb at rest
 //      H +----------+------------+--------+
 #include "springboard/TouchRouting.h"
 #include "core/ProcessState.h"
@@ -57,12 +58,13 @@ struct Geometry {
         sw = Float(settingReal(s, "kSideViewSlideInWidth"));
         thumb = view.trackRestFrame(ts);
     }
-    // Side margins wider than half the screen leave no zone; the thumb at rest is always in it,
-    // so no setting can leave the lock screen without a way to unlock.
+    // The thumb at rest is always in the zone, and the zone always spans the middle half of the
+    // screen, whatever the side margins: there the stock knob is taken when the stock slider bar
+    // is in charge. So no setting can leave the lock screen without a way to unlock.
     bool inTrackZone(Point p) const
     {
         Float top = std::trunc(H - (std::trunc(mb) + ts + 50));
-        Float l = std::trunc(sm + is);
+        Float l = std::min(std::trunc(sm + is), std::trunc(W / 4));
         return (p.y >= top && p.y <= H && p.x >= l && p.x <= std::trunc(W - l)) || quartz::rectContainsPoint(thumb, p);
     }
     bool inStripRows(Point p) const
@@ -266,13 +268,16 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
 
 void touchesCancelled(Object* self, Sel cmd, Object* touches, Object* event)
 {
-    if (!settingBool(loadSettings(), "enabled") || !processState().initialised) {
+    // Without a lock view nothing is tracking. A drag the lock view began ends here even when the
+    // system was turned off meanwhile: touch began does not ask the switch, and no later touch
+    // would end the drag, so the lock view would track for good.
+    OmbrelView* view = processState().initialised ? currentLockView() : nullptr;
+    bool tracking = view && view->isTracking;
+    if (!tracking && (!processState().initialised || !settingBool(loadSettings(), "enabled"))) {
         SBAwayView_touchesCancelled.callPrevious(self, cmd, touches, event);
         return;
     }
-    // Without a lock view nothing is tracking.
-    OmbrelView* view = currentLockView();
-    if (!view || !view->isTracking)
+    if (!tracking)
         return;
     runtime::Ref<OmbrelView> protector(view);
     view->isTracking = false;

@@ -2,12 +2,14 @@
 
 #include "platform/uikit/Window.h"
 #include "settings/DefaultSettings.h"
+#include "settings/SettingRanges.h"
 #include "sim/scenario/Invariants.h"
 #include "sim/scenario/RawSettings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace ombrel::sim {
@@ -24,7 +26,8 @@ const char* const kWords[] = { "_default", "_zoom", "_fade", "__NONE__", "0", "1
 const char* const kSlots[] = { "kApp0", "kApp1", "kApp2", "kApp3", "kApp4", "kPopupApp0", "kPopupApp1", "kPopupApp2",
     "kPopupApp3" };
 const char* const kRawValues[][2] = { { "real", "nan" }, { "real", "inf" }, { "real", "-inf" }, { "real", "-1e300" },
-    { "real", "1e300" }, { "real", "0" }, { "real", "-75" }, { "int", "0" }, { "int", "-1" }, { "int", "9223372036854775807" },
+    { "real", "1e300" }, { "real", "3.4028234663852886e+38" }, { "real", "-3.4028234663852886e+38" }, { "real", "0" },
+    { "real", "-75" }, { "int", "0" }, { "int", "-1" }, { "int", "9223372036854775807" },
     { "int", "75" }, { "bool", "true" }, { "bool", "false" }, { "string", "75" }, { "string", "yes" },
     { "string", "com.apple.MobileSMS" }, { "data", "00ff" }, { "date", "0" }, { "array", "empty" }, { "dict", "empty" } };
 
@@ -178,13 +181,25 @@ std::string EventGenerator::setLine()
     if (kind == foundation::Value::Kind::Boolean) {
         value = chance(0.5) ? "yes" : "no";
     } else if (kind == foundation::Value::Kind::Real || kind == foundation::Value::Kind::Integer) {
-        static const double absurd[] = { 0, -1, -75, 1e9, -1e9, 1e300, 0.0001, 320, 568 };
-        value = numberText(chance(0.6) ? uniform(0, 150) : absurd[pick(std::size(absurd))]);
+        value = numberText(numberFor(key));
     } else {
         bool slot = key.starts_with("kApp") || key.starts_with("kPopupApp");
         value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }
     return "set " + key + ' ' + value;
+}
+
+double EventGenerator::numberFor(const std::string& key)
+{
+    // Within the key's sane range most of the time; else its very ends, just past them (read as
+    // the default), and the values that break geometry: negative, zero, huge, the largest float.
+    const SettingRange* range = settingRange(key);
+    const double min = range ? range->min : 0, max = range ? range->max : 150;
+    const double step = std::max(0.001, (max - min) / 1000);
+    const double largestFloat = std::numeric_limits<float>::max();
+    const double edges[] = { min, max, min - step, max + step, 0, -1, -75, -1e9, 1e9, 1e300, -1e300, largestFloat,
+        -largestFloat, 0.0001, 320, 568 };
+    return chance(0.6) ? uniform(min, max) : edges[pick(std::size(edges))];
 }
 
 std::string EventGenerator::setRawLine()
@@ -254,75 +269,22 @@ std::string EventGenerator::next(const host::Device& device)
     return garbageLine();
 }
 
-SequenceEnding::SequenceEnding(std::optional<std::string> passcode)
-    : m_passcode(std::move(passcode))
+std::optional<std::string> SequenceEnding::next(std::optional<EventGenerator::Point> finger)
 {
-}
-
-std::optional<std::string> SequenceEnding::next(const host::Device& device, std::optional<EventGenerator::Point> finger)
-{
-    if (!m_queue.empty()) {
-        std::string line = m_queue.front();
-        m_queue.pop_front();
-        return line;
-    }
-    host::DeviceState state = device.state();
-    auto center = [&](std::int32_t tag) -> std::optional<EventGenerator::Point> {
-        std::vector<uikit::View*> views = lockViewSubviews(device, tag);
-        if (views.empty())
-            return std::nullopt;
-        quartz::Point c = views.front()->center();
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > 1e6 || std::abs(c.y) > 1e6)
-            return std::nullopt; // absurd settings: no place a finger could go
-        return EventGenerator::Point { c.x, c.y };
-    };
-    switch (m_phase++) {
-    case 0: // the finger lifted where it was, the animations left to end
+    if (!m_started) {
+        m_started = true;
+        // The finger lifted where it was, the animations left to end; then a person unlocks (the
+        // check does what a person would), locks again and finds one lock view.
         if (finger)
             m_queue.push_back("up " + numberText(finger->x) + ' ' + numberText(finger->y));
-        m_queue.push_back("wait 1");
-        m_queue.push_back("check settled");
-        m_queue.push_back("lock");
-        m_queue.push_back("wait 1");
-        return next(device, finger);
-    case 1: // out of the way of the thumb
-        if (state.passcodeKeypadShown && m_passcode) {
-            m_phase = 3;
-            m_queue = { "passcode " + *m_passcode, "wait 1" };
-        } else if (state.cameraShowing) {
-            m_queue = { "closecamera", "wait 1" };
-        }
-        return next(device, finger);
-    case 2: { // the thumb onto the unlock button
-        auto thumb = center(kThumb), unlock = center(kUnlock);
-        if (!state.locked)
-            return next(device, finger);
-        if (!thumb || !unlock) { // no lock view (the library switched off when it locked): the stock knob
-            const double y = state.screenHeight - 48;
-            thumb = EventGenerator::Point { 90, y };
-            unlock = EventGenerator::Point { 310, y };
-        }
-        m_queue.push_back("down " + numberText(thumb->x) + ' ' + numberText(thumb->y));
-        for (int i = 1; i <= 6; ++i) {
-            double f = i / 6.0;
-            m_queue.push_back("wait " + numberText(kFrame));
-            m_queue.push_back("move " + numberText(thumb->x + (unlock->x - thumb->x) * f) + ' '
-                + numberText(thumb->y + (unlock->y - thumb->y) * f));
-        }
-        m_queue.push_back("up " + numberText(unlock->x) + ' ' + numberText(unlock->y));
-        m_queue.push_back("wait 1");
-        return next(device, finger);
+        for (const char* line : { "wait 1", "check settled", "check unlockable", "lock", "wait 1", "check relocked" })
+            m_queue.push_back(line);
     }
-    case 3:
-        if (state.passcodeKeypadShown && m_passcode)
-            m_queue = { "passcode " + *m_passcode, "wait 1" };
-        return next(device, finger);
-    case 4:
-        m_queue = { "lock", "wait 1", "check relocked" };
-        return next(device, finger);
-    default:
+    if (m_queue.empty())
         return std::nullopt;
-    }
+    std::string line = m_queue.front();
+    m_queue.pop_front();
+    return line;
 }
 
 } // namespace ombrel::sim

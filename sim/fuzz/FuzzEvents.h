@@ -37,6 +37,7 @@ private:
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
     std::string setLine();
+    double numberFor(const std::string& key);
     std::string setRawLine();
     std::string garbageLine();
     std::string waitLine();
@@ -61,17 +62,15 @@ private:
 };
 
 // The end of every sequence, one line at a time: the finger lifted, a second's rest, the settled
-// check, then lock, unlock (the thumb onto the unlock button, the passcode when the keypad comes),
-// lock, and the relocked check. Nothing once done.
+// check, the unlockable check (lock, unlock as a person would), lock and the relocked check.
+// Nothing once done.
 class SequenceEnding {
 public:
-    explicit SequenceEnding(std::optional<std::string> passcode);
     // `finger`: where the finger is down after the lines so far; nothing when it is up.
-    std::optional<std::string> next(const host::Device&, std::optional<EventGenerator::Point> finger);
+    std::optional<std::string> next(std::optional<EventGenerator::Point> finger);
 
 private:
-    std::optional<std::string> m_passcode;
-    int m_phase = 0;
+    bool m_started = false;
     std::deque<std::string> m_queue;
 };
 

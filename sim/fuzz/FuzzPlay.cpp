@@ -115,9 +115,9 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
         }
         if (ok) {
             report(fd, "B");
-            SequenceEnding ending(request.passcode);
+            SequenceEnding ending;
             while (ok) {
-                auto line = ending.next(*device, finger.at);
+                auto line = ending.next(finger.at);
                 if (!line)
                     break;
                 ok = play(player, *device, finger, *line, index++, fd);

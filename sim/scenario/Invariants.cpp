@@ -9,6 +9,7 @@
 #include "settings/SettingsValues.h"
 #include "sim/scenario/Dump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +22,7 @@ using foundation::Value;
 
 namespace {
 
-constexpr std::int32_t kThumbTag = 400;
+constexpr std::int32_t kThumbTag = 400, kUnlockTag = 2;
 
 Violation broken(int invariant, std::string what) { return { invariant, std::move(what) }; }
 
@@ -44,6 +45,25 @@ std::vector<std::pair<uikit::View*, std::string>> lockViews(const host::Device& 
 }
 
 
+// A finger's drag: down, moves a frame apart, held a moment over the end (an icon reached from
+// another one is selected at the second update over it), up.
+void drag(host::Device& device, quartz::Point from, quartz::Point to)
+{
+    constexpr double kFrame = 1.0 / 60;
+    constexpr int kMoves = 10, kHeld = 3;
+    device.touchDown(from.x, from.y);
+    for (int i = 1; i <= kMoves + kHeld; ++i) {
+        device.wait(kFrame);
+        double f = std::min(1.0, double(i) / kMoves);
+        device.touchMove(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
+    }
+    device.wait(kFrame);
+    device.touchUp(to.x, to.y);
+    device.wait(1);
+}
+
+std::string pointText(quartz::Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
 bool field(const nlohmann::ordered_json& object, const char* key)
 {
     auto at = object.find(key);
@@ -65,8 +85,9 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 
 const char* invariantName(int invariant)
 {
-    static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks" };
-    return invariant >= 1 && invariant <= 7 ? names[invariant] : names[0];
+    static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
+        "unlockable" };
+    return invariant >= 1 && invariant <= 8 ? names[invariant] : names[0];
 }
 
 std::string violationText(const Violation& v)
@@ -78,7 +99,8 @@ InvariantChecker::InvariantChecker()
 {
     if (auto path = foundation::hostPath("/var/ombrel/Device.plist"))
         if (auto description = foundation::readPropertyList(*path))
-            m_passcode = description->find("Passcode") != nullptr;
+            if (const Value* code = description->find("Passcode"))
+                m_passcode = code->asString() ? *code->asString() : std::string();
     if (const char* inject = std::getenv("OMBREL_FUZZ_INJECT"))
         m_inject = inject;
 }
@@ -92,7 +114,7 @@ std::optional<Violation> InvariantChecker::injected(const host::TraceEvent& even
     if (what == "crash")
         std::abort();
     int invariant = std::atoi(what.c_str());
-    if (invariant < 1 || invariant > 7)
+    if (invariant < 1 || invariant > 8)
         return std::nullopt;
     return broken(invariant, "injected failure after " + event.name + " (OMBREL_FUZZ_INJECT)");
 }
@@ -222,6 +244,53 @@ std::optional<Violation> InvariantChecker::checkSettled(host::Device& device)
     device.wait(1);
     if (!tracking)
         return broken(4, "a touch on the thumb at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") did not start tracking");
+    return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::checkUnlockable(host::Device& device)
+{
+    // The plain lock screen, as a person finds it after putting the phone away and taking it out.
+    if (device.state().cameraShowing)
+        device.closeCamera();
+    if (device.state().passcodeKeypadShown)
+        device.dismissKeypad();
+    if (!device.state().locked)
+        device.lock();
+    device.wait(1);
+    host::DeviceState state = device.state();
+    if (state.asleep) { // the first touch on a dark screen only wakes it
+        device.touchDown(state.screenWidth / 2, state.screenHeight / 2);
+        device.touchUp(state.screenWidth / 2, state.screenHeight / 2);
+        device.wait(0.5);
+    }
+    if (!device.state().locked)
+        return broken(8, "the phone did not lock");
+    std::vector<uikit::View*> thumbs = lockViewSubviews(device, kThumbTag);
+    std::vector<uikit::View*> unlocks = lockViewSubviews(device, kUnlockTag);
+    std::string how;
+    if (thumbs.empty() || thumbs.front()->isHidden()) {
+        // The stock slider bar in charge: its knob (x 21 to 103, 48 points above the bottom) taken
+        // by its right part and slid to the end.
+        const quartz::Float y = quartz::Float(state.screenHeight - 48);
+        drag(device, { 90, y }, { quartz::Float(state.screenWidth - 10), y });
+        how = "the stock knob slid from (90, " + std::to_string(y) + ") to the end";
+    } else {
+        if (unlocks.empty())
+            return broken(8, "the lock view shows a thumb but no unlock button");
+        const nlohmann::ordered_json rest = dumpDevice(device)["lockView"]["trackCenter"];
+        if (!rest.is_array() || rest.size() != 2 || !rest[0].is_number() || !rest[1].is_number())
+            return broken(8, "the lock view has no thumb rest centre");
+        quartz::Point from { rest[0].get<float>(), rest[1].get<float>() };
+        quartz::Point to = unlocks.front()->center();
+        drag(device, from, to);
+        how = "a drag from the thumb's rest centre " + pointText(from) + " onto the unlock button " + pointText(to);
+    }
+    if (device.state().passcodeKeypadShown && m_passcode) {
+        device.enterPasscode(*m_passcode);
+        device.wait(1);
+    }
+    if (device.state().locked)
+        return broken(8, how + " left the phone locked");
     return std::nullopt;
 }
 

@@ -13,6 +13,9 @@
 //                while they last), and every default key the system wrote has the default's kind
 //   6 relocked   lock, unlock, lock ends locked with exactly one lock view in the alert window
 //   7 leaks      the sanitizer's leak check is clean (seen by the fuzzer)
+//   8 unlockable whatever the settings, a person can unlock: with the lock view up, a drag from the
+//                thumb's rest centre onto the unlock button (then the passcode); with the system
+//                off or the stock slider bar shown, the stock knob slid to the end
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
@@ -32,7 +35,7 @@ class View;
 namespace ombrel::sim {
 
 struct Violation {
-    int invariant = 0; // 1 to 7
+    int invariant = 0; // 1 to 8
     std::string what;
 };
 
@@ -56,6 +59,9 @@ public:
     std::optional<Violation> checkSettled(host::Device&);
     // Invariant 6, after lock, unlock, lock.
     std::optional<Violation> checkRelocked(const host::Device&);
+    // Invariant 8: brings up the plain lock screen (camera closed, keypad dismissed, locked, screen
+    // awake), unlocks as a person would and answers whether the phone unlocked.
+    std::optional<Violation> checkUnlockable(host::Device&);
 
     // The step wrote these bytes over the settings file on purpose / a value of a kind of its own.
     void settingsGarbled(std::string bytes);
@@ -66,7 +72,7 @@ private:
     std::optional<Violation> checkSettingsFile();
     std::optional<Violation> injected(const host::TraceEvent&) const;
 
-    bool m_passcode = false;
+    std::optional<std::string> m_passcode;
     std::size_t m_seen = 0;
     bool m_authorised = false;        // a right passcode answered the outstanding request
     bool m_unlockedSinceLock = false;

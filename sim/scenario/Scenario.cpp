@@ -141,10 +141,10 @@ struct LineParser {
         }
         if (verb == "check") {
             step.verb = Verb::Check;
-            if (!count(1, 1, "check settled|relocked"))
+            if (!count(1, 1, "check settled|relocked|unlockable"))
                 return false;
-            if (w[1] != "settled" && w[1] != "relocked") {
-                error = "unknown check \"" + w[1] + "\"; use settled or relocked";
+            if (w[1] != "settled" && w[1] != "relocked" && w[1] != "unlockable") {
+                error = "unknown check \"" + w[1] + "\"; use settled, relocked or unlockable";
                 return false;
             }
             step.word = w[1];

@@ -154,7 +154,12 @@ private:
             invariants();
             return std::nullopt;
         case Verb::Check:
-            m_violation = step.word == "settled" ? invariants().checkSettled(m_device) : invariants().checkRelocked(m_device);
+            if (step.word == "settled")
+                m_violation = invariants().checkSettled(m_device);
+            else if (step.word == "unlockable")
+                m_violation = invariants().checkUnlockable(m_device);
+            else
+                m_violation = invariants().checkRelocked(m_device);
             return std::nullopt;
         case Verb::Dump:
             return dump(step.word);

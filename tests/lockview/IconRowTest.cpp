@@ -173,8 +173,8 @@ TEST_F(IconRow, UnknownApplicationsAndAbsurdSizesStillLayOut)
 
 TEST_F(IconRow, AbsurdIconSizesStillGiveAWorkingLockView)
 {
-    // The icon size is read at the lock view's set-up; zero, negative and huge sizes give odd
-    // geometry but a lock view that still takes a drag and a release.
+    // The icon size is read at the lock view's set-up; zero, negative and huge sizes read as the
+    // default and give a lock view that still takes a drag (up above the icon row) and a release.
     for (const char* size : { "0", "-70", "1e30" }) {
         SCOPED_TRACE(std::string("kIconSize ") + size);
         freshRoot();
@@ -184,8 +184,8 @@ TEST_F(IconRow, AbsurdIconSizesStillGiveAWorkingLockView)
                 boot();
                 bool ok = viewsWithTag(kLockApp).size() == 3 && viewsWithTag(kFolder).size() == 1;
                 device->touchDown(160, 402);
-                device->touchMove(100, 300);
-                device->touchUp(100, 300);
+                device->touchMove(100, 200);
+                device->touchUp(100, 200);
                 device->wait(1);
                 std::exit(ok && lockView() && device->state().locked ? 0 : 1);
             },

@@ -191,6 +191,30 @@ TEST_F(FuzzLinesTest, ChecksFailWithTheirInvariant)
         << unlocked.err;
 }
 
+TEST_F(FuzzLinesTest, CheckUnlockableUnlocksAsAPersonWould)
+{
+    // From whatever the phone shows, to the plain lock screen, then the way a person unlocks it.
+    struct Case {
+        const char* passcode;
+        const char* scenario;
+    } cases[] = {
+        {"", "check unlockable\nexpect event unlockRequested\nexpect event unlocked\n"},
+        // The stock knob: the system off (no lock view), and the stock slider bar in charge.
+        {"", "check unlockable\nset enabled no\nlock\nwait 1\nexpect no-view 400\ncheck unlockable\nexpect locked no\n"},
+        {"", "check unlockable\nset kLockBarDisabled no\nlock\nwait 1\ncheck unlockable\n"},
+        // A dark screen is woken first; an unlocked phone is locked first.
+        {"", "wait 13\nexpect event screenSlept\ncheck unlockable\ncheck unlockable\nexpect locked no\n"},
+        // The passcode, also when the keypad was up already and is dismissed first.
+        {"4826", "check unlockable\nexpect event unlockAttemptFinished success=true\nexpect event unlocked\n"},
+        {"4826", "drag W/2 H-77.5 W-45 H-77.5\nwait 1\nexpect keypad yes\ncheck unlockable\nexpect locked no\n"},
+    };
+    for (const Case& c : cases) {
+        std::string device = *c.passcode ? makeRoot("iphone5-6.1", c.passcode) : root;
+        Result result = ombrel({"run", "--root", device, "--seed", "1", "-"}, std::string("invariants\n") + c.scenario + "expect locked no\n");
+        EXPECT_EQ(result.status, 0) << c.scenario << '\n' << result.err;
+    }
+}
+
 TEST_F(FuzzLinesTest, BadLinesAreRefused)
 {
     struct Case {
@@ -203,7 +227,7 @@ TEST_F(FuzzLinesTest, BadLinesAreRefused)
         {"setraw kTrackSize array x", "\"x\" is not a array value"},
         {"garbage-settings 0g", "is not empty, truncated or bytes in hexadecimal"},
         {"garbage-settings abc", "is not empty, truncated or bytes in hexadecimal"},
-        {"check tidy", "unknown check \"tidy\""},
+        {"check tidy", "unknown check \"tidy\"; use settled, relocked or unlockable"},
         {"invariants now", "expected: invariants"},
     };
     for (const Case& c : cases) {
