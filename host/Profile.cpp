@@ -3,6 +3,9 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/PropertyList.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace host {
 
@@ -74,7 +77,10 @@ std::optional<Profile> readProfile(std::string* error)
     if (const Value* badges = device->find("Badges"); badges && badges->asDictionary())
         for (const auto& [id, n] : *badges->asDictionary())
             if (n.isNumber())
-                p.badges[id] = static_cast<int>(n.integerValue());
+                // Bounded before it becomes a badge count: a real of any size (or a 64-bit integer)
+                // sticks to the ends of int's range instead of wrapping round.
+                p.badges[id] = static_cast<int>(std::clamp<std::int64_t>(n.integerValue(), std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max()));
     for (auto [key, flag] : { std::pair { "MediaControls", &p.mediaControls }, { "Charging", &p.charging }, { "AndroidLock", &p.androidLock },
              { "CanSendText", &p.canSendText }, { "CanSendMail", &p.canSendMail } })
         if (const Value* v = device->find(key); v && v->isNumber())

@@ -220,10 +220,8 @@ struct ClassBuilder::Pending {
     std::vector<Ivar> ivars;
 };
 
-
-
 ClassBuilder::ClassBuilder(std::string name, std::string_view superclassName, const Image* image)
-    : m_pending(new Pending)
+    : m_pending(std::make_unique<Pending>())
 {
     m_pending->name = std::move(name);
     m_pending->image = image;
@@ -233,7 +231,8 @@ ClassBuilder::ClassBuilder(std::string name, std::string_view superclassName, co
     }
 }
 
-ClassBuilder::~ClassBuilder() { delete m_pending; }
+// Defined here, where Pending is complete.
+ClassBuilder::~ClassBuilder() = default;
 
 ClassBuilder& ClassBuilder::factory(Class::Factory f)
 {

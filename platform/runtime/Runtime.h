@@ -8,6 +8,7 @@
 #include "platform/runtime/Class.h"
 #include "platform/runtime/Image.h"
 #include "platform/runtime/Ref.h"
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,7 +81,7 @@ public:
 private:
     ClassBuilder& addIvar(Ivar);
     struct Pending;
-    Pending* m_pending;
+    std::unique_ptr<Pending> m_pending;
 };
 
 namespace detail {

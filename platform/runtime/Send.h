@@ -74,13 +74,6 @@ R callMethod(const Method* m, Object* obj, Sel sel, Args... args)
     return reinterpret_cast<Fn>(m->imp)(obj, sel, args...);
 }
 
-template<class R, class... Args>
-R callImp(Imp imp, Signature signature, Object* obj, Sel sel, Args... args)
-{
-    Method m { sel, imp, signature, nullptr, nullptr };
-    return callMethod<R, Args...>(&m, obj, sel, args...);
-}
-
 namespace detail {
 template<class R, class... Args>
 [[gnu::always_inline]] inline R callEntry(const MethodCache::Entry& e, Object* obj, Sel sel, Args... args)

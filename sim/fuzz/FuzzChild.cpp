@@ -44,36 +44,43 @@ SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
     SequenceRequest request = given;
     request.folder = m_folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
     int report[2], log[2];
-    if (::pipe(report) != 0 || ::pipe(log) != 0) {
+    if (::pipe(report) != 0) {
         m_result.error = std::string("no pipe: ") + std::strerror(errno);
         m_done = true;
         return;
     }
+    foundation::FileDescriptor reportRead(report[0]), reportWrite(report[1]);
+    if (::pipe(log) != 0) {
+        m_result.error = std::string("no pipe: ") + std::strerror(errno);
+        m_done = true;
+        return;
+    }
+    foundation::FileDescriptor logRead(log[0]), logWrite(log[1]);
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
-        ::close(report[0]);
-        ::close(log[0]);
-        ::dup2(log[1], 2);
-        ::close(log[1]);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        playSequenceAndExit(request, report[1]);
+        reportRead.close();
+        logRead.close();
+        // Standard error into the log pipe (where the sanitizers report), output to nowhere; a
+        // child that cannot have them says so instead of playing unheard.
+        foundation::FileDescriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        if (::dup2(logWrite.get(), 2) < 0 || !null.isOpen() || ::dup2(null.get(), 1) < 0) {
+            foundation::writeAll(reportWrite.get(), std::string("E the child's output cannot be redirected: ") + std::strerror(errno) + "\n");
+            ::_exit(0);
+        }
+        logWrite.close();
+        null.close();
+        playSequenceAndExit(request, reportWrite.release());
     }
-    ::close(report[1]);
-    ::close(log[1]);
-    m_report = report[0];
-    m_log = log[0];
     if (m_pid < 0) {
         m_result.error = std::string("no child: ") + std::strerror(errno);
-        ::close(m_report);
-        ::close(m_log);
-        m_report = m_log = -1;
         m_done = true;
         return;
     }
+    m_report = std::move(reportRead);
+    m_log = std::move(logRead);
     m_deadline = now() + timeLimit;
 }
 
@@ -83,9 +90,6 @@ SequenceChild::~SequenceChild()
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
-    for (int fd : { m_report, m_log })
-        if (fd >= 0)
-            ::close(fd);
     std::error_code ignored;
     if (!m_folder.empty())
         std::filesystem::remove_all(m_folder, ignored);
@@ -94,9 +98,9 @@ SequenceChild::~SequenceChild()
 std::vector<int> SequenceChild::descriptors() const
 {
     std::vector<int> fds;
-    for (int fd : { m_report, m_log })
-        if (fd >= 0)
-            fds.push_back(fd);
+    for (const foundation::FileDescriptor* fd : { &m_report, &m_log })
+        if (fd->isOpen())
+            fds.push_back(fd->get());
     return fds;
 }
 
@@ -106,12 +110,12 @@ void SequenceChild::read(int fd)
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
         return;
+    bool report = fd == m_report.get();
     if (n <= 0) {
-        ::close(fd);
-        (fd == m_report ? m_report : m_log) = -1;
+        (report ? m_report : m_log).close();
         return;
     }
-    (fd == m_report ? m_reportText : m_result.log).append(buffer, std::size_t(n));
+    (report ? m_reportText : m_result.log).append(buffer, std::size_t(n));
 }
 
 bool SequenceChild::poll(int milliseconds)
@@ -126,7 +130,7 @@ bool SequenceChild::poll(int milliseconds)
             if (p.revents)
                 read(p.fd);
     }
-    if (m_report < 0 && m_log < 0) {
+    if (!m_report.isOpen() && !m_log.isOpen()) {
         int status = 0;
         ::waitpid(m_pid, &status, 0);
         ended(status);

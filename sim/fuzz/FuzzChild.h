@@ -5,6 +5,7 @@
 // report through a pipe. The parent also watches how the child ends: a signal, a sanitizer report,
 // an exit status other than 0, or no end within the time limit is a violation too.
 
+#include "platform/foundation/FileDescriptor.h"
 #include "sim/scenario/Invariants.h"
 #include <cstdint>
 #include <optional>
@@ -54,7 +55,7 @@ private:
 
     std::string m_folder; // the child's device root lives here; removed however the child ended
     pid_t m_pid = -1;
-    int m_report = -1, m_log = -1;
+    foundation::FileDescriptor m_report, m_log; // the pipes' reading ends
     double m_deadline = 0;
     bool m_done = false, m_killed = false;
     std::string m_reportText;

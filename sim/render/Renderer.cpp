@@ -25,6 +25,13 @@ std::string defaultArtworkFolder()
     return (self.parent_path().parent_path() / "share" / "ombrel" / "artwork").lexically_normal().string();
 }
 
+namespace {
+
+// Pixels a side: far past any screen, and few enough for the picture to fit in memory.
+constexpr double kLargestPicture = 16384;
+
+} // namespace
+
 Renderer::Renderer(std::string artworkFolder, double scale)
     : m_artwork(std::make_shared<Artwork>(std::move(artworkFolder)))
     , m_scale(scale > 0 ? scale : 1)
@@ -36,11 +43,14 @@ Renderer::~Renderer() = default;
 
 Picture Renderer::render(const std::vector<uikit::Window*>& windows, quartz::Size screen)
 {
-    Picture picture;
-    picture.width = int(std::lround(screen.width * m_scale));
-    picture.height = int(std::lround(screen.height * m_scale));
-    if (picture.width <= 0 || picture.height <= 0)
+    // Bounded before they become pixel counts: a screen of no, infinite or absurd size (a device
+    // profile gone wrong) draws nothing rather than asking for more memory than there is.
+    double width = std::round(screen.width * m_scale), height = std::round(screen.height * m_scale);
+    if (!(width >= 1 && height >= 1 && width <= kLargestPicture && height <= kLargestPicture))
         return {};
+    Picture picture;
+    picture.width = int(width);
+    picture.height = int(height);
     picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), 0xff000000u); // the dark glass
     assert(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, picture.width) == picture.width * 4);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.pixels.data()),

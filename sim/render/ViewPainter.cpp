@@ -188,9 +188,11 @@ void ViewPainter::image(const char* name, const quartz::Rect& into, const cairo_
     } else {
         width = into.size.width * std::hypot(m.xx, m.yx), height = into.size.height * std::hypot(m.xy, m.yy);
     }
-    int pw = int(std::lround(std::min<double>(width, kLargestSide))), ph = int(std::lround(std::min<double>(height, kLargestSide)));
-    if (pw < 1 || ph < 1)
+    // Less than a pixel, negative or NaN (a frame gone astray) draws nothing; only a size that
+    // rounds to 1 to kLargestSide pixels becomes a pixel count.
+    if (!(width >= 0.5 && height >= 0.5))
         return;
+    int pw = int(std::lround(std::min<double>(width, kLargestSide))), ph = int(std::lround(std::min<double>(height, kLargestSide)));
     cairo_surface_t* surface = m_artwork.surface(name, pw, ph);
     if (!surface)
         return;

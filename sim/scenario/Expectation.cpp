@@ -138,7 +138,9 @@ const Json* atPath(const Json& view, const std::string& path)
             if (part == names[i])
                 index = i;
         }
-        if (auto number = parseNumber(part); number && *number >= 0 && *number == std::floor(*number))
+        // Bounded before the conversion: a double past the range of size_t (frame.1e30) does not
+        // convert to anything.
+        if (auto number = parseNumber(part); number && *number >= 0 && *number == std::floor(*number) && *number < double(at->size()))
             index = static_cast<std::size_t>(*number);
         if (index >= at->size())
             return nullptr;

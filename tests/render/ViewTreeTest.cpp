@@ -9,9 +9,12 @@
 #include "tests/render/ArtworkFolder.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace rendertest;
 using quartz::makeRect;
@@ -183,6 +186,23 @@ TEST(Renderer, PictureSizeFollowsScreenAndScale)
     EXPECT_EQ(picture.height, 1704);
     EXPECT_EQ(picture.pixels.size(), std::size_t(960 * 1704));
     EXPECT_EQ(picture.at(0, 0), kBlack);
+}
+
+// A device profile's screen size is read from a file: one of no, infinite or absurd size gives an
+// empty picture, never a count of pixels made from a number out of range.
+TEST(Renderer, ScreenOfNoOrAbsurdSizeDrawsNothing)
+{
+    ArtworkFolder artwork;
+    ombrel::sim::Renderer renderer(artwork.path(), 2);
+    const float nan = std::nanf(""), infinity = std::numeric_limits<float>::infinity();
+    for (quartz::Size screen : std::initializer_list<quartz::Size> {
+             { 0, 480 }, { 320, 0.2f }, { -320, 480 }, { nan, 480 }, { 320, infinity }, { 1e9f, 480 }, { 320, 1e30f } }) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        ombrel::sim::Picture picture = renderer.render({}, screen);
+        EXPECT_EQ(picture.width, 0);
+        EXPECT_EQ(picture.height, 0);
+        EXPECT_TRUE(picture.pixels.empty());
+    }
 }
 
 } // namespace

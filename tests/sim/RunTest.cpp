@@ -119,6 +119,9 @@ TEST_F(RunTest, ViewsByIndexCountAndComparison)
         {"expect view 500#5 hidden no", "no view with tag 500 at index 5"},
         {"expect view 500#0 center.x > 60", "view 500 center.x is 45.5"},
         {"expect view 500#0 image < 3", "view 500 image is absent"},
+        {"expect view 500#0 frame.4 0", "view 500 frame.4 is absent"},
+        {"expect view 500#0 frame.1e30 0", "view 500 frame.1e30 is absent"},
+        {"expect view 500#0 transform.18446744073709551616 0", "view 500 transform.18446744073709551616 is absent"},
     };
     for (const Case& c : failing) {
         Result result = run(std::string(c.line) + "\n", {});
