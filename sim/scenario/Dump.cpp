@@ -20,11 +20,11 @@ namespace {
 Json number(quartz::Float value)
 {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-    if (ec != std::errc())
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    if (ec != std::errc() || std::from_chars(text, end, shortest).ec != std::errc())
         return static_cast<double>(value);
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return shortest;
 }
 
 Json rect(const quartz::Rect& r)

@@ -10,6 +10,7 @@
 #include "sim/scenario/Dump.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -113,7 +114,8 @@ std::optional<Violation> InvariantChecker::injected(const host::TraceEvent& even
     std::string what = m_inject.substr(0, colon);
     if (what == "crash")
         std::abort();
-    int invariant = std::atoi(what.c_str());
+    int invariant = 0;
+    std::from_chars(what.data(), what.data() + what.size(), invariant);
     if (invariant < 1 || invariant > 8)
         return std::nullopt;
     return broken(invariant, "injected failure after " + event.name + " (OMBREL_FUZZ_INJECT)");

@@ -2,6 +2,8 @@
 // each side parked outside the screen edges, tinted, pulled in by the finger and let go, and the
 // choice of a plug-in that is gone reset in the settings file.
 #include "platform/runtime/Runtime.h"
+#include <filesystem>
+#include <fstream>
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Color.h"
 #include "tests/lockview/DeviceFixture.h"
@@ -114,6 +116,38 @@ TEST_F(SideViews, PluginsContributeTheirSettingsAndNoInstanceSurvivesTheScan)
     ASSERT_NE(contributed, nullptr);
     EXPECT_EQ(*contributed, foundation::Value::dictionary({ { "volume", foundation::Value::integer(3) } }));
     EXPECT_EQ(storedSettings().find("com.example.nameless"), nullptr);
+}
+
+// Entries of the plug-in directory that are no plug-in are passed over; the one real plug-in behind
+// them is still found and the lock screen comes up.
+TEST_F(SideViews, BrokenBundlesArePassedOver)
+{
+    namespace fs = std::filesystem;
+    makeRoot();
+    fs::path dir = fs::path(root) / "Library/Ombrel/SideViews";
+    auto write = [](const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    write(dir / "a-plain-file.bundle", "not a folder");
+    fs::create_directories(dir / "b-no-info.bundle");
+    installFixturePlugin(root, "c-no-such-class.bundle", "NoSuchClass");
+    installFixturePlugin(root, "d-wrong-format.bundle", "FixturePanel");
+    fs::remove(dir / "d-wrong-format.bundle/FixturePlugins.so");
+    write(dir / "d-wrong-format.bundle/FixturePlugins.so", "\x7f""ELF but not really");
+    installFixturePlugin(root, "e-missing-executable.bundle", "FixturePanel");
+    fs::remove(dir / "e-missing-executable.bundle/FixturePlugins.so");
+    write(dir / "f-garbage-info.bundle/Info.plist", "<plist><dict><key>CFBundleExecutable</key>");
+    installFixturePlugin(root, "g-panel.Bundle", "FixturePanel"); // the extension differs in case
+    installFixturePlugin(root, "h-plain.bundle", "FixturePlain");
+    setSetting("kRightView", "com.example.plain");
+    setSetting("kLeftView", "com.example.panel"); // only in the ".Bundle" folder: no plug-in
+    boot();
+    EXPECT_TRUE(device->state().locked);
+    ASSERT_NE(side("rightSideView"), nullptr);
+    EXPECT_EQ(side("rightSideView")->className(), "FixturePlain");
+    EXPECT_EQ(side("leftSideView"), nullptr);
+    EXPECT_EQ(stored("kLeftView"), "__NONE__");
 }
 
 TEST_F(SideViews, ThePanelTakesTheThemeColourWhenItAsks)
