@@ -41,6 +41,15 @@ Shared& shared()
 }
 
 ComposeViewController* C(Object* o) { return static_cast<ComposeViewController*>(o); }
+
+// The sheet's own view class, so that what is on screen can be told for a compose sheet.
+runtime::Class* sheetViewClass()
+{
+    static runtime::Class* cls = (uikit::viewClass(), runtime::ClassBuilder(kComposeSheetViewClass, "UIView"))
+                                     .instancesOf<uikit::View>()
+                                     .registerClass();
+    return cls;
+}
 runtime::Class* messageClass();
 runtime::Class* mailClass();
 
@@ -118,7 +127,7 @@ void loadView(Object* o, Sel)
     ComposeViewController* self = C(o);
     quartz::Rect screen = uikit::Screen::main()->bounds();
     const Float width = screen.size.width;
-    Ref<uikit::View> sheet = uikit::View::make(screen);
+    Ref<uikit::View> sheet = uikit::View::make(sheetViewClass()->name(), screen);
     sheet->setBackgroundColor(Color::whiteColor());
     Ref<uikit::View> bar = uikit::View::make(quartz::makeRect(0, 0, width, 44));
     bar->setBackgroundColor(Color::make(0.44f, 0.52f, 0.63f, 1).get());
