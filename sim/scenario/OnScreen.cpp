@@ -3,7 +3,6 @@
 #include "host/Device.h"
 #include "platform/services/MessageUI.h"
 #include "platform/uikit/ActionSheet.h"
-#include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/ScrollView.h"
 #include "platform/uikit/Window.h"
@@ -77,15 +76,20 @@ std::optional<quartz::Point> composeButtonPoint(const host::Device& device, cons
     return centreOnScreen(*button);
 }
 
-uikit::ScrollView* scrollViewAt(quartz::Point p)
+uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)
 {
-    uikit::Window* window = uikit::Application::shared().windowAt(p);
-    if (!window)
+    // The front-most window that takes touches and holds the point, as the touch router picks it.
+    std::vector<uikit::Window*> windows = device.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        uikit::Window* window = *it;
+        if (!window->isUserInteractionEnabled() || !quartz::rectContainsPoint(window->frame(), p))
+            continue;
+        quartz::Point origin = window->frame().origin;
+        for (uikit::View* v = window->hitTest({ p.x - origin.x, p.y - origin.y }); v; v = v->superview())
+            if (auto* scroll = dynamic_cast<uikit::ScrollView*>(v))
+                return scroll;
         return nullptr;
-    quartz::Point origin = window->frame().origin;
-    for (uikit::View* v = window->hitTest({ p.x - origin.x, p.y - origin.y }); v; v = v->superview())
-        if (auto* scroll = dynamic_cast<uikit::ScrollView*>(v))
-            return scroll;
+    }
     return nullptr;
 }
 

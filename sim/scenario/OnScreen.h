@@ -22,6 +22,6 @@ std::optional<quartz::Point> sheetButtonPoint(const host::Device&, const std::st
 // The same for the front-most compose sheet's bar ("Send", "Cancel").
 std::optional<quartz::Point> composeButtonPoint(const host::Device&, const std::string& title);
 // The scroll view (a list) holding the view a touch at that screen point would reach.
-uikit::ScrollView* scrollViewAt(quartz::Point);
+uikit::ScrollView* scrollViewAt(const host::Device&, quartz::Point);
 
 } // namespace ombrel::sim

@@ -207,7 +207,7 @@ private:
     {
         constexpr double kScrollStep = 20;
         const double x0 = m_x, y0 = m_y;
-        if (!scrollViewAt(quartz::Point { float(x0), float(y0) }))
+        if (!scrollViewAt(m_device, quartz::Point { float(x0), float(y0) }))
             return "no list under the last touch (" + std::to_string(x0) + ", " + std::to_string(y0) + ")";
         const double way = distance >= 0 ? -1 : 1; // content up: the finger goes up the screen
         const double start = y0 + way * (uikit::kDragThreshold + 1);

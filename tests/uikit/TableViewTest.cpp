@@ -103,6 +103,23 @@ TEST_F(TableViewTest, HeadersFloatAtTheTopWhileTheirSectionIsUnder)
     EXPECT_EQ(list->cellForRow(1, 0)->frame().origin.y, 250);
 }
 
+TEST_F(TableViewTest, ASectionWithATitleAndNoHeaderViewGetsAPlainHeader)
+{
+    makeList("TestListSourceWithTitles");
+    src().rows = { 2, 2 };
+    list->reloadData();
+    list->layoutIfNeeded();
+    // Section 0 has a title: a header of the default height showing it; section 1 has none.
+    std::vector<std::string> texts;
+    for (const auto& sub : list->subviews())
+        for (const auto& inner : sub->subviews())
+            if (auto* label = dynamic_cast<Label*>(inner.get()); label && sub->frame().size.height == 22)
+                texts.push_back(label->text());
+    EXPECT_EQ(texts, std::vector<std::string> { "Favorites" });
+    EXPECT_EQ(list->cellForRow(0, 0)->frame().origin.y, 22);
+    EXPECT_EQ(list->cellForRow(1, 0)->frame().origin.y, 22 + 120);
+}
+
 TEST_F(TableViewTest, ATapHighlightsThenSelectsTheRow)
 {
     makeList();
