@@ -196,6 +196,24 @@ TEST_F(TableViewTest, PastAnEndTheContentBouncesAndSpringsBack)
     }
 }
 
+TEST_F(TableViewTest, AFingerCatchesTheContentWhileItSpringsBack)
+{
+    makeList();
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 211);
+    touch(TouchPhase::Moved, 100, 311); // 100 past the top: the content at -50
+    touch(TouchPhase::Ended, 100, 311);
+    RunLoop::main().advanceBy(kBounceBackDuration / 2);
+    const Float seen = list->presentation().bounds.origin.y;
+    ASSERT_LT(seen, 0);
+    ASSERT_GT(seen, -50);
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 189); // the new drag begins here, from what is seen
+    EXPECT_EQ(list->contentOffset().y, seen);
+    EXPECT_EQ(list->presentation().bounds.origin.y, seen);
+    touch(TouchPhase::Ended, 100, 189);
+}
+
 TEST_F(TableViewTest, ShortContentWithoutAlwaysBouncingDoesNotScroll)
 {
     makeList();
