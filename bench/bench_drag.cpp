@@ -13,7 +13,8 @@
 
 #include "host/Device.h"
 #include "platform/uikit/Window.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ constexpr double kFinger = 1.0 / 60;
 constexpr int kMoves = 100;
 
 struct Phone {
-    std::string folder;
+    ombrel::testing::TemporaryFolder folder { "ombrel-bench" };
     std::unique_ptr<host::Device> device;
     std::string error;
     std::string settingsFile;
@@ -42,11 +43,7 @@ struct Phone {
 
     Phone()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-bench-XXXXXX";
-        if (char* made = ::mkdtemp(pattern.data()))
-            folder = made;
-        std::string root = folder + "/device";
+        std::string root = folder / "device";
         settingsFile = root + "/var/mobile/Library/Preferences/com.qx.ombrel.plist";
         auto init = ombrel::testing::ombrel({ "init", "--root", root, "--profile", "iphone4s-5.1.1" });
         if (init.status != 0) {
@@ -100,12 +97,7 @@ struct Phone {
                     }
         return icons == 5 && folderY > 0;
     }
-    ~Phone()
-    {
-        device.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~Phone() { device.reset(); }
 
     nlohmann::json state() const
     {

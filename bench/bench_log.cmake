@@ -1,1 +1,1 @@
-ombrel_bench(bench_log LIBS ombrel-settings)
+ombrel_bench(bench_log LIBS ombrel-settings ombrel-test-support)

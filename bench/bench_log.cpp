@@ -1,8 +1,8 @@
 // One dLog append on a log of 1 MB, 10 MB and 100 MB: every entry first reads the whole log and
 // checks that it is UTF-8 text, so the cost grows with the size of the log.
 
-#include "bench/BenchDeviceRoot.h"
 #include "settings/DiagnosticLog.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -20,7 +20,7 @@ void writeLog(const std::string& path, std::size_t size)
 
 void BM_DLogAppend(benchmark::State& state)
 {
-    ombrel::bench::BenchDeviceRoot root;
+    ombrel::testing::TempDeviceRoot root { "ombrel-bench" };
     writeLog(root.path(ombrel::kDiagnosticLogPath), std::size_t(state.range(0)) << 20);
     int entry = 0;
     for (auto _ : state)

@@ -7,7 +7,8 @@
 #include "host/Device.h"
 #include "platform/uikit/Window.h"
 #include "sim/render/Renderer.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@
 namespace {
 
 struct Screen {
-    std::string folder;
+    ombrel::testing::TemporaryFolder folder { "ombrel-bench" };
     std::unique_ptr<ombrel::sim::Renderer> renderer;
     std::unique_ptr<host::Device> device;
     quartz::Size size;
@@ -27,11 +28,7 @@ struct Screen {
 
     Screen()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-bench-XXXXXX";
-        if (char* made = ::mkdtemp(pattern.data()))
-            folder = made;
-        std::string root = folder + "/device";
+        std::string root = folder / "device";
         std::vector<std::vector<std::string>> commands { { "init", "--root", root, "--profile", "iphone5-6.1" },
             { "settings", "--root", root, "set", "kApp3", "com.apple.mobilesafari" },
             { "settings", "--root", root, "set", "kApp4", "com.apple.mobilephone" } };
@@ -67,12 +64,7 @@ struct Screen {
         if (!report || nlohmann::json::parse(report())["lockView"]["isFolderOpen"] != true)
             error = "the folder did not open";
     }
-    ~Screen()
-    {
-        device.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~Screen() { device.reset(); }
 
     uikit::View* find(uikit::View* in, const char* className)
     {
@@ -138,7 +130,7 @@ void BM_EncodePngLevel1(benchmark::State& state)
         return;
     }
     ombrel::sim::Picture frame = s.frame();
-    std::string path = s.folder + "/frame.png";
+    std::string path = s.folder / "frame.png";
     bool written = true;
     timed(state, [&] { written = ombrel::sim::writePng(frame, path, 1) && written; });
     if (!written)

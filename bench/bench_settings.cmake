@@ -1,1 +1,1 @@
-ombrel_bench(bench_settings LIBS ombrel-settings)
+ombrel_bench(bench_settings LIBS ombrel-settings ombrel-test-support)

@@ -1,10 +1,10 @@
 // One settings-loader call on an unchanged, complete settings file: read and parsed every call,
 // and served from the loader's cache (one stat and a compare).
 
-#include "bench/BenchDeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -31,7 +31,7 @@ void waitUntilFileIsSettled(const std::string& path)
 
 void loadSettings(benchmark::State& state, bool cached)
 {
-    ombrel::bench::BenchDeviceRoot root;
+    ombrel::testing::TempDeviceRoot root { "ombrel-bench" };
     std::string path = root.path(ombrel::kSettingsFilePath);
     foundation::writePropertyList(path, ombrel::defaultSettings());
     waitUntilFileIsSettled(path);

@@ -14,6 +14,12 @@ const StockLockViewSelectors& stockLockViewSelectors()
     return *s;
 }
 
+const PluginSelectors& pluginSelectors()
+{
+    static const PluginSelectors* s = new PluginSelectors;
+    return *s;
+}
+
 const ViewMessages& viewMessages()
 {
     static const ViewMessages* s = new ViewMessages;

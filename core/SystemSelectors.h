@@ -43,6 +43,11 @@ namespace ombrel {
     S(resetStatusBar, "resetStatusBar")                                                            \
     S(setSideViewSettings, "setSideViewSettings")                                                  \
     S(setupSideViews, "setupSideViews")                                                            \
+    S(loadSideViewWithIdentifier, "loadSideViewWithIdentifier:")                                   \
+    S(createLeftSideView, "createLeftSideView")                                                    \
+    S(createRightSideView, "createRightSideView")                                                  \
+    S(setLeftSideView, "setLeftSideView:")                                                         \
+    S(setRightSideView, "setRightSideView:")                                                       \
     S(leftViewShowing, "leftViewShowing")                                                          \
     S(rightViewShowing, "rightViewShowing")                                                        \
     S(leftViewOpen, "leftViewOpen")                                                                \
@@ -68,10 +73,20 @@ struct StockLockViewSelectors {
     OMBREL_ENUMERATE_STOCK_LOCK_VIEW_SELECTORS(OMBREL_SELECTOR_MEMBER)
 };
 
+// The side-view plug-in contract: what the lock view and the settings pane ask a plug-in.
+// `identifier` and `name` answer text, `settings` a property-list value (nothing: none),
+// `shouldUseSettings` and `matchUserTheme` yes or no, `settingsController` a class or nothing.
+struct PluginSelectors {
+    runtime::Sel identifier { "identifier" }, name { "name" }, settings { "settings" };
+    runtime::Sel shouldUseSettings { "shouldUseSettings" }, settingsController { "settingsController" };
+    runtime::Sel matchUserTheme { "matchUserTheme" }, ombrelView { "ombrelView" };
+};
+
 #undef OMBREL_SELECTOR_MEMBER
 
 const LockViewSelectors& lockViewSelectors();
 const StockLockViewSelectors& stockLockViewSelectors();
+const PluginSelectors& pluginSelectors();
 
 // The platform's view messages sent to host views held as plain objects.
 struct ViewMessages {

@@ -4,6 +4,8 @@
 // every input; a broken rule aborts with a message, so the fuzzer keeps the input.
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/FileDescriptor.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
@@ -38,11 +40,10 @@ struct DeviceRoot {
     std::string folder, settings, kept;
     DeviceRoot()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        auto made = foundation::makeTemporaryFolder("ombrel-fuzz");
+        if (!made)
             fail("a temporary device root can be made");
-        folder = pattern;
+        folder = *made;
         std::filesystem::create_directories(folder + "/var/mobile/Library/Preferences");
         foundation::setDeviceRoot(folder);
         settings = *foundation::hostPath(ombrel::kSettingsFilePath);
@@ -63,27 +64,12 @@ DeviceRoot& root()
     return instance;
 }
 
-std::optional<std::string> fileBytes(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, std::size_t(n));
-    ::close(fd);
-    return bytes;
-}
-
 void replaceFile(const std::string& path, std::string_view bytes)
 {
     ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+    foundation::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.isOpen() || !foundation::writeAll(fd.get(), bytes))
         fail("the settings file can be written");
-    ::close(fd);
 }
 
 // A value as compared by the checks: NaN equals NaN. With `afterXml`, also as the XML form keeps it
@@ -159,17 +145,17 @@ void checkLoader(std::string_view bytes, const std::optional<Value>& parsed)
     }
     CHECK(same(answer, expectedAnswer(parsed)));
 
-    auto onDisk = fileBytes(r.settings);
+    auto onDisk = foundation::readFile(r.settings);
     CHECK(onDisk.has_value()); // the settings file is never lost
     bool unreadable = !parsed || !parsed->asDictionary();
     if (unreadable) {
         // Kept byte for byte beside the defaults that replaced it.
-        auto kept = fileBytes(r.kept);
+        auto kept = foundation::readFile(r.kept);
         CHECK(kept.has_value());
         CHECK(*kept == bytes);
         CHECK(*onDisk == foundation::xmlPropertyList(defaults));
     } else {
-        CHECK(!fileBytes(r.kept).has_value());
+        CHECK(!foundation::readFile(r.kept).has_value());
         if (same(answer, *parsed))
             CHECK(*onDisk == bytes); // nothing to fill in: the file is left alone
     }
@@ -186,8 +172,8 @@ void checkLoader(std::string_view bytes, const std::optional<Value>& parsed)
         fail("what the loader answered is what the file holds");
     }
     CHECK(same(ombrel::loadSettings(), *reread));
-    CHECK(fileBytes(r.settings) == onDisk);
-    CHECK(unreadable || !fileBytes(r.kept).has_value());
+    CHECK(foundation::readFile(r.settings) == onDisk);
+    CHECK(unreadable || !foundation::readFile(r.kept).has_value());
 }
 
 } // namespace

@@ -14,9 +14,12 @@
 #include "host/lockscreen/TopBar.h"
 #include "host/statusbar/StatusBar.h"
 #include "platform/foundation/Date.h"
+#include "platform/services/addressbook/AddressBookClasses.h"
+#include "platform/services/media/MediaClasses.h"
 #include "platform/runtime/Send.h"
 #include <algorithm>
 #include <ctime>
+#include <string_view>
 
 namespace host {
 
@@ -55,6 +58,10 @@ void registerHostClasses()
         registerWorkspaceClass();
     else
         registerDisplayStackClass();
+    // The phone's frameworks: a profile may leave their classes out as well.
+    auto wantedFramework = [](std::string_view name) { return !springBoard().omits(std::string(name)); };
+    addressbook::registerAddressBookClasses(wantedFramework);
+    media::registerMediaClasses(wantedFramework);
 }
 
 std::string deviceTimeText(const char* format)

@@ -2,8 +2,11 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
 #include "platform/services/Telephony.h"
+#include "platform/services/media/MusicPlayer.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
@@ -32,6 +35,18 @@ Trace& Trace::shared()
 void Trace::record(std::string name, nlohmann::json fields)
 {
     m_events.push_back({ uikit::RunLoop::main().now(), std::move(name), std::move(fields) });
+}
+
+std::string Trace::describe(runtime::Object* object)
+{
+    // An object that names itself (a side-view plug-in's "identifier") is known by that name, any
+    // other by its class.
+    static const runtime::Sel identifier("identifier");
+    if (runtime::respondsToSelector(object, identifier))
+        if (std::string name = runtime::send<std::string>(object, identifier); !name.empty())
+            return name;
+    const runtime::Class* cls = runtime::classOf(object);
+    return cls ? cls->name() : std::string();
 }
 
 void Trace::observeLockViews(uikit::View* window)
@@ -63,14 +78,27 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
 {
     m_lockViewClass = std::move(lockViewClass);
     m_settingsPath = std::move(settingsPath);
-    foundation::NotificationCenter::defaultCenter().setPostListener(
-        [this](const std::string& name) { record("notificationPosted", { { "name", name } }); });
+    foundation::NotificationCenter::defaultCenter().setPostListener([this](const std::string& name, runtime::Object* object) {
+        nlohmann::json fields { { "name", name } };
+        if (object)
+            fields["object"] = describe(object);
+        record("notificationPosted", std::move(fields));
+    });
     foundation::setWriteListener([this](const std::string& hostPath) {
         if (m_settingsPath.empty())
             return;
         auto settings = foundation::hostPath(m_settingsPath);
         if (settings && *settings == hostPath)
             record("settingsWritten", { { "path", m_settingsPath } });
+    });
+    media::setPlaybackListener([this](const media::Playback& playback) {
+        nlohmann::json fields = nlohmann::json::object();
+        if (playback.playlist)
+            fields["playlist"] = *playback.playlist;
+        if (playback.allSongs)
+            fields["allSongs"] = true;
+        fields["songs"] = playback.songs;
+        record("musicPlaying", std::move(fields));
     });
     listenToServices();
 }
@@ -79,6 +107,7 @@ void Trace::stopListening()
 {
     foundation::NotificationCenter::defaultCenter().setPostListener({});
     foundation::setWriteListener({});
+    media::setPlaybackListener({});
     uikit::setActionSheetListener({});
     services::setTelephonyListener({});
     services::setComposeListener({});

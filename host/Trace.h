@@ -29,7 +29,11 @@ public:
     // and records the difference.
     void observeLockViews(uikit::View* window);
 
-    // Installs the notification, file-write, action-sheet, telephony and compose listeners, watching the boot options' lock view
+    // How the trace names an object posted with a notification.
+    static std::string describe(runtime::Object*);
+
+    // Installs the notification, file-write, action-sheet, telephony, compose and playback
+    // listeners, watching the boot options' lock view
     // class and settings file; uninstalls them.
     void listen(std::string lockViewClass, std::string settingsPath);
     void stopListening();

@@ -131,6 +131,8 @@ void OmbrelView::registerClass()
     addSelectionMethods(builder);
     addFolderMethods(builder);
     addAnimationMethods(builder);
+    addSideViewLoadingMethods(builder);
+    addSideViewMotionMethods(builder);
     builder.instancesOf<OmbrelView>()
         .method(lockViewSelectors().initWithFrame.name(), &initWithFrame)
         .method(lockViewSelectors().initWithFrameInWindow.name(), &initWithFrameInWindow)
@@ -168,8 +170,8 @@ void OmbrelView::registerClass()
         OMBREL_PROPERTY(deviceShouldUnlock, lockViewSelectors().setDeviceShouldUnlock.name())
         OMBREL_PROPERTY(disableInteraction, "setDisableInteraction:")
         OMBREL_PROPERTY(shouldShowTrack, lockViewSelectors().setShouldShowTrack.name())
-        OMBREL_PROPERTY(rightSideView, "setRightSideView:")
-        OMBREL_PROPERTY(leftSideView, "setLeftSideView:")
+        OMBREL_PROPERTY(rightSideView, lockViewSelectors().setRightSideView.name())
+        OMBREL_PROPERTY(leftSideView, lockViewSelectors().setLeftSideView.name())
         OMBREL_PROPERTY(popupView, "setPopupView:")
         OMBREL_PROPERTY(trackSlider, "setTrackSlider:")
         OMBREL_PROPERTY(currentlySelectedIcon, "setCurrentlySelectedIcon:")

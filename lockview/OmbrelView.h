@@ -13,6 +13,7 @@
 #include "platform/uikit/View.h"
 #include "platform/uikit/Window.h"
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ombrel {
@@ -25,6 +26,8 @@ using quartz::Rect;
 inline constexpr std::int32_t kCamTag = 1, kUnlockTag = 2, kFolderTag = 4, kTrackTag = 400, kLockAppTag = 500,
                               kFolderAppTag = 600, kContactMinTag = 1001, kContactMaxTag = 1994,
                               kPlaylistMinTag = 2001, kWidgetMinTag = 3000, kWidgetMaxTag = 3100;
+
+enum class SideViewEdge { Left, Right };
 
 class OmbrelView final : public uikit::View {
 public:
@@ -96,6 +99,18 @@ public:
     // Whether a view's tag is one of the icon tags (lock buttons, row and folder applications, folder).
     bool isIconTag(std::int32_t) const;
 
+    // The side views: plug-in settings, loading, parking and theming; reveal, hide and where a
+    // panel stands.
+    void setSideViewSettings();
+    void setupSideViews();
+    runtime::Ref<uikit::View> loadSideViewWithIdentifier(const std::string& identifier);
+    runtime::Ref<uikit::View> createSideView(SideViewEdge);
+    runtime::Ref<uikit::View> sideView(SideViewEdge) const;
+    void revealSideView(SideViewEdge);
+    void hideSideView(SideViewEdge);
+    bool sideViewOpen(SideViewEdge) const;
+    bool sideViewShowing(SideViewEdge) const;
+
     // Each file of operations registers its own methods on the class being built.
     static void addTrackMethods(runtime::ClassBuilder&);
     static void addSlotMethods(runtime::ClassBuilder&);
@@ -103,9 +118,14 @@ public:
     static void addSelectionMethods(runtime::ClassBuilder&);
     static void addFolderMethods(runtime::ClassBuilder&);
     static void addAnimationMethods(runtime::ClassBuilder&);
+    static void addSideViewLoadingMethods(runtime::ClassBuilder&);
+    static void addSideViewMotionMethods(runtime::ClassBuilder&);
 
 protected:
     ~OmbrelView() override;
+
+private:
+    void slideSideView(SideViewEdge, bool in, const char* didName);
 };
 
 // The lock view of the process state; nothing between locks.

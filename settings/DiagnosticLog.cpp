@@ -1,6 +1,7 @@
 #include "settings/DiagnosticLog.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Format.h"
 #include "settings/Utf8.h"
@@ -19,7 +20,8 @@ namespace {
 // Reads the whole file as text the cheap way: mapped, never copied, and checked in place.
 bool isReadableUtf8File(const std::string& hostPath)
 {
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    foundation::FileDescriptor file(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    int fd = file.get();
     if (fd < 0)
         return false;
     struct stat st;
@@ -37,21 +39,7 @@ bool isReadableUtf8File(const std::string& hostPath)
             }
         }
     }
-    ::close(fd);
     return valid;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -68,13 +56,12 @@ void appendLogEntry(std::string_view entry)
     auto path = foundation::hostPath(kDiagnosticLogPath);
     if (!path || !ensureLogFileExists(*path))
         return;
-    int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    foundation::FileDescriptor fd(::open(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
+    if (!fd.isOpen())
         return;
     // O_APPEND moves to the end and writes in one step, so entries of concurrent writers never
     // overwrite each other.
-    writeAll(fd, entry);
-    ::close(fd);
+    foundation::writeAll(fd.get(), entry);
 }
 
 } // namespace ombrel

@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -46,22 +48,6 @@ bool isTransient(int error)
     return error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO || error == EINTR
         || error == EAGAIN || error == ENOBUFS;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Reads at most `limit + 1` bytes so that a file grown past the limit while being read is noticed.
 std::optional<std::string> readAll(int fd, std::size_t expected, std::size_t limit)
@@ -119,7 +105,7 @@ SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyL
     SettingsRead result;
     const std::int64_t secondBeforeOpen = coarseSecondsNow();
 
-    Descriptor fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    foundation::FileDescriptor fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         int error = errno;
         result.status = error == ENOENT ? SettingsReadStatus::Missing

@@ -1,6 +1,7 @@
 #include "sim/DemoCommand.h"
 
 #include "host/Device.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/uikit/Window.h"
 #include "sim/DemoRecorder.h"
 #include "sim/DeviceProfiles.h"
@@ -53,13 +54,6 @@ struct Finger {
     }
 };
 
-std::string temporaryRoot()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-demo-XXXXXX";
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 // Whether the trace holds these events in this order (an event with a bundle identifier as
 // "applicationLaunched=ID").
 std::optional<std::string> missingStep(const std::vector<host::TraceEvent>& trace, const std::vector<std::string>& steps)
@@ -89,7 +83,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     }
     bool temporary = options.root.empty();
-    std::string root = temporary ? temporaryRoot() : options.root;
+    std::string root = temporary ? foundation::makeTemporaryFolder("ombrel-demo").value_or("") : options.root;
     if (root.empty()) {
         err << "ombrel demo: cannot make a temporary device root\n";
         return 1;
@@ -105,7 +99,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     } cleanup { temporary ? root : std::string() };
 
     std::ostringstream initOut;
-    if (int status = runInit({ root, options.profile, std::nullopt, false }, initOut, err); status != 0)
+    if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt }, initOut, err); status != 0)
         return status;
     err << "ombrel demo: a fresh " << profile->name << " (" << profile->model << ", " << profile->systemVersion
         << ") in " << root << '\n';

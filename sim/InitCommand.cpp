@@ -3,8 +3,14 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/services/addressbook/AddressBookStore.h"
+#include "platform/services/media/MediaLibraryStore.h"
 #include "settings/SettingsStore.h"
+#include "core/PluginScan.h"
+#include "sim/DemoContent.h"
 #include "sim/DeviceProfiles.h"
+#include "sim/PhoneDatabases.h"
+#include "sim/PluginInstall.h"
 #include "sim/RootFolder.h"
 
 #include <algorithm>
@@ -143,6 +149,33 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         auto path = foundation::hostPath(folder);
         ok = path && foundation::createDirectories(*path) && ok;
     }
+    std::string pluginError;
+    std::optional<std::vector<std::string>> plugins = installPlugins(defaultPluginsFolder(), pluginError);
+    if (!plugins) {
+        err << "ombrel init: " << pluginError << '\n';
+        return 1;
+    }
+    // The phone's databases: made when asked for or missing, else the person's own are kept.
+    std::string books;
+    if (options.contacts || !foundation::fileExists(addressBookHostPath())) {
+        auto contacts = options.contacts ? demoContacts(*options.contacts) : demoContacts();
+        std::string why = replaceAddressBook(contacts);
+        ok = why.empty() && ok;
+        std::size_t favourites = std::count_if(contacts.begin(), contacts.end(), [](const DemoContact& c) { return c.favourite; });
+        books += "  contacts " + std::to_string(contacts.size()) + " people, " + std::to_string(favourites) + " favourites in ";
+    } else {
+        books += "  contacts kept ";
+    }
+    books += std::string(addressbook::kAddressBookPath) + "\n";
+    if (options.playlists || !foundation::fileExists(mediaLibraryHostPath())) {
+        auto library = options.playlists ? demoLibrary(*options.playlists) : demoLibrary();
+        std::string why = replaceMediaLibrary(library);
+        ok = why.empty() && ok;
+        books += "  music    " + std::to_string(library.playlists.size()) + " playlists, " + std::to_string(library.songs.size()) + " songs in ";
+    } else {
+        books += "  music    kept ";
+    }
+    books += std::string(media::kMediaLibraryPath) + "\n";
     // The library's loader writes the settings file of a fresh device, as on the phone.
     Value settings = loadSettings();
     auto settingsPath = foundation::hostPath(kSettingsFilePath);
@@ -161,6 +194,11 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         << "  folders  ";
     for (const char* folder : kEmptyFolders)
         out << folder << (folder == kEmptyFolders[std::size(kEmptyFolders) - 1] ? "\n" : ", ");
+    out << books << "  plug-ins ";
+    if (plugins->empty())
+        out << "none found beside the command\n";
+    for (const std::string& name : *plugins)
+        out << name << (&name == &plugins->back() ? " in " + std::string(kSideViewsDirectory) + "\n" : ", ");
     out << "  settings " << kSettingsFilePath << " (" << settings.count() << " keys)\n";
     return 0;
 }

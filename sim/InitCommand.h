@@ -2,6 +2,7 @@
 // `ombrel init`: makes a device root from a device profile.
 
 #include <iosfwd>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,15 @@ struct InitOptions {
     std::string profile; // device profile name
     std::optional<std::string> passcode;
     bool force = false;  // write into a folder that is not a device root
+    // Sizes of the address book and the media library to make: the demo's first ones, then
+    // generated ones. Without them a fresh device gets the demo and a device being refreshed keeps
+    // the files it has.
+    std::optional<std::size_t> contacts;
+    std::optional<std::size_t> playlists;
 };
+
+inline constexpr std::size_t kMostContacts = 1'000'000;
+inline constexpr std::size_t kMostPlaylists = 100'000;
 
 // Answers the exit status: 0 done, 2 refused (bad options, a folder that is not a device root),
 // 1 the files could not be written.

@@ -1,9 +1,11 @@
 #include "sim/RootFolder.h"
 
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 namespace ombrel::sim {
 
@@ -32,6 +34,18 @@ bool isDeviceRoot(const std::string& hostFolder)
 {
     auto description = foundation::readPropertyList(hostFolder + kDeviceDescriptionPath);
     return description && description->asDictionary();
+}
+
+bool useDeviceRoot(const std::string& rootOption, const char* command, std::ostream& err)
+{
+    std::string root = absoluteFolder(rootOption.empty() ? defaultDeviceRoot() : rootOption);
+    if (root.empty() || !isDeviceRoot(root)) {
+        err << "ombrel " << command << ": " << (root.empty() ? std::string("no device root") : root)
+            << " is not a device root; make one with: ombrel init --root DIR\n";
+        return false;
+    }
+    foundation::setDeviceRoot(root);
+    return true;
 }
 
 } // namespace ombrel::sim

@@ -1,6 +1,7 @@
 #pragma once
 // Where device roots live on the host, and how the command recognises one.
 
+#include <iosfwd>
 #include <string>
 
 namespace ombrel::sim {
@@ -16,5 +17,10 @@ std::string absoluteFolder(const std::string& path);
 
 // A folder holding a readable device description.
 bool isDeviceRoot(const std::string& hostFolder);
+
+// For the verbs that work on an existing device: the --root option (empty for the default) made
+// the process's device root; false, after telling `err` why (as "ombrel COMMAND: ..."), when it
+// is not a device root.
+bool useDeviceRoot(const std::string& rootOption, const char* command, std::ostream& err);
 
 } // namespace ombrel::sim

@@ -1,6 +1,5 @@
 #include "sim/SettingsCommand.h"
 
-#include "platform/foundation/DeviceRoot.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
 #include "sim/RootFolder.h"
@@ -80,13 +79,8 @@ int remove(const std::string& key, std::ostream& out, std::ostream& err)
 
 int runSettings(const SettingsOptions& options, std::ostream& out, std::ostream& err)
 {
-    std::string root = absoluteFolder(options.root.empty() ? defaultDeviceRoot() : options.root);
-    if (root.empty() || !isDeviceRoot(root)) {
-        err << "ombrel settings: " << (root.empty() ? std::string("no device root") : root)
-            << " is not a device root; make one with: ombrel init --root DIR\n";
+    if (!useDeviceRoot(options.root, "settings", err))
         return 2;
-    }
-    foundation::setDeviceRoot(root);
     if (options.verb == "show")
         return show(options.json, out);
     if (options.verb == "get")

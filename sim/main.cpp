@@ -1,10 +1,12 @@
 // The ombrel command: makes device roots, edits their settings, runs scenarios on them and takes
 // pictures of their screens.
 
+#include "sim/ContactsCommand.h"
 #include "sim/DemoCommand.h"
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzCommand.h"
 #include "sim/InitCommand.h"
+#include "sim/PlaylistsCommand.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"
 #include "sim/SnapshotCommand.h"
@@ -28,6 +30,33 @@ int main(int argc, char** argv)
     initCommand->add_option("--profile", init.profile, "device profile")->capture_default_str();
     CLI::Option* passcodeOption = initCommand->add_option("--passcode", passcode, "device passcode (digits)");
     initCommand->add_flag("--force", init.force, "write into a folder that is not a device root");
+    std::size_t contactCount = 0, playlistCount = 0;
+    CLI::Option* contactsOption = initCommand->add_option("--contacts", contactCount, "contacts in the address book (default: the demo's)")
+                                      ->check(CLI::Range(std::size_t(0), kMostContacts));
+    CLI::Option* playlistsOption = initCommand->add_option("--playlists", playlistCount, "playlists in the media library (default: the demo's)")
+                                       ->check(CLI::Range(std::size_t(0), kMostPlaylists));
+
+    ContactsOptions contacts;
+    CLI::App* contactsCommand = app.add_subcommand("contacts", "add people to the address book and list it");
+    contactsCommand->add_option("--root", contacts.root, "device root folder");
+    contactsCommand->require_subcommand(1);
+    CLI::App* contactsAdd = contactsCommand->add_subcommand("add", "add a person");
+    contactsAdd->add_option("NAME", contacts.name)->required();
+    contactsAdd->add_option("--number", contacts.numbers, "a phone number (repeat for more)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    contactsAdd->add_option("--email", contacts.emails, "an e-mail address (repeat for more)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    contactsAdd->add_flag("--favourite", contacts.favourite, "also add the person to the favourites");
+    CLI::App* contactsList = contactsCommand->add_subcommand("list", "list the people and favourites with their record numbers");
+    contactsList->add_flag("--json", contacts.json, "print JSON");
+
+    PlaylistsOptions playlists;
+    CLI::App* playlistsCommand = app.add_subcommand("playlists", "add playlists to the media library and list them");
+    playlistsCommand->add_option("--root", playlists.root, "device root folder");
+    playlistsCommand->require_subcommand(1);
+    CLI::App* playlistsAdd = playlistsCommand->add_subcommand("add", "add a playlist");
+    playlistsAdd->add_option("NAME", playlists.name)->required();
+    playlistsAdd->add_option("--songs", playlists.songs, "songs in it")->capture_default_str();
+    CLI::App* playlistsList = playlistsCommand->add_subcommand("list", "list the playlists in library order");
+    playlistsList->add_flag("--json", playlists.json, "print JSON");
 
     SettingsOptions settings;
     CLI::App* settingsCommand = app.add_subcommand("settings", "show and edit the settings file");
@@ -95,6 +124,10 @@ int main(int argc, char** argv)
     if (initCommand->parsed()) {
         if (*passcodeOption)
             init.passcode = passcode;
+        if (*contactsOption)
+            init.contacts = contactCount;
+        if (*playlistsOption)
+            init.playlists = playlistCount;
         return runInit(init, std::cout, std::cerr);
     }
     if (runCommand->parsed()) {
@@ -113,6 +146,14 @@ int main(int argc, char** argv)
         if (*atOption)
             snapshot.at = at;
         return runSnapshot(snapshot, std::cin, std::cerr);
+    }
+    if (contactsCommand->parsed()) {
+        contacts.verb = contactsAdd->parsed() ? "add" : "list";
+        return runContacts(contacts, std::cout, std::cerr);
+    }
+    if (playlistsCommand->parsed()) {
+        playlists.verb = playlistsAdd->parsed() ? "add" : "list";
+        return runPlaylists(playlists, std::cout, std::cerr);
     }
     for (CLI::App* verb : {show, get, set, remove}) {
         if (verb->parsed())

@@ -24,5 +24,8 @@ bool fileExists(const std::string& hostPath);
 bool createDirectories(const std::string& hostPath);
 // Names of the entries of a folder, sorted by name (byte order); nothing when it cannot be listed.
 std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& hostPath);
+// A new, empty folder of the host's own (not under the device root), PREFIX-XXXXXX in $TMPDIR or
+// else /tmp, for a device root made and removed by its maker; nothing when it cannot be made.
+std::optional<std::string> makeTemporaryFolder(std::string_view prefix);
 
 } // namespace foundation

@@ -49,7 +49,7 @@ void NotificationCenter::removeObserver(int token)
 void NotificationCenter::post(const std::string& name, runtime::Object* object, Value userInfo)
 {
     if (m_listener)
-        m_listener(name);
+        m_listener(name, object);
     auto note = runtime::alloc(runtime::lookUpClass("NSNotification"));
     auto* n = static_cast<Notification*>(note.get());
     n->name = name;

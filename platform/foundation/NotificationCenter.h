@@ -37,8 +37,9 @@ public:
 
     void post(const std::string& name, runtime::Object* object = nullptr, Value userInfo = {});
 
-    // Lets the host record every post in its trace; one listener at most.
-    using PostListener = std::function<void(const std::string& name)>;
+    // Lets the host record every post in its trace (the name and the object posted with it);
+    // one listener at most.
+    using PostListener = std::function<void(const std::string& name, runtime::Object* object)>;
     void setPostListener(PostListener l) { m_listener = std::move(l); }
 
 private:

@@ -28,8 +28,10 @@ public:
     {
         if (lookUp(name))
             return nullptr;
-        Class* meta = new Class;
-        Class* cls = new Class;
+        Class* cls = reviveRetired(name);
+        Class* meta = cls ? cls->metaclass() : new Class;
+        if (!cls)
+            cls = new Class;
         meta->m_immortal = cls->m_immortal = true;
         meta->m_name = cls->m_name = std::move(name);
         meta->m_isMeta = true;
@@ -102,6 +104,29 @@ public:
     }
 
 private:
+    // A class registered again under the name of a retired one (a plug-in bundle loaded anew after
+    // it was unloaded, as at every lock) takes the retired class objects back, emptied: classes are
+    // never freed, so without this each load would add two for good. A stale pointer to the old
+    // class now names the new one of that name.
+    Class* reviveRetired(const std::string& name)
+    {
+        auto it = std::find_if(m_retired.begin(), m_retired.end(), [&](Class* c) { return c->m_name == name; });
+        if (it == m_retired.end())
+            return nullptr;
+        Class* cls = *it;
+        m_retired.erase(it);
+        for (Class* c : { cls, cls->metaclass() }) {
+            c->m_superclass = nullptr;
+            c->m_removed = false;
+            c->m_factory = nullptr;
+            c->m_cache.clear();
+            c->m_methods.clear();
+            c->m_ivars.clear();
+            c->m_subclasses.clear();
+        }
+        return cls;
+    }
+
     friend struct ClassAccess;
     std::unordered_map<std::string_view, Class*> m_classes;
     std::vector<Class*> m_all;

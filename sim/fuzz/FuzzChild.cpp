@@ -1,5 +1,6 @@
 #include "sim/fuzz/FuzzChild.h"
 
+#include "platform/foundation/FileManager.h"
 #include "sim/fuzz/FuzzPlay.h"
 
 #include <cerrno>
@@ -41,7 +42,7 @@ std::string excerpt(const std::string& log)
 SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
 {
     SequenceRequest request = given;
-    request.folder = m_folder = makeTemporaryFolder();
+    request.folder = m_folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
     int report[2], log[2];
     if (::pipe(report) != 0 || ::pipe(log) != 0) {
         m_result.error = std::string("no pipe: ") + std::strerror(errno);

@@ -61,9 +61,6 @@ private:
     SequenceResult m_result;
 };
 
-// A new folder under $TMPDIR (else /tmp) for device roots; empty when it cannot be made.
-std::string makeTemporaryFolder();
-
 // Runs one sequence to its end (a convenience over SequenceChild).
 SequenceResult runSequence(const SequenceRequest&, double timeLimitSeconds);
 

@@ -1,5 +1,6 @@
 #include "sim/fuzz/FuzzCommand.h"
 
+#include "platform/foundation/FileManager.h"
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzChild.h"
 #include "sim/fuzz/FuzzShrink.h"
@@ -99,7 +100,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     }
     auto started = std::chrono::steady_clock::now();
     // One fresh root made by the init code; every child copies it.
-    std::string folder = makeTemporaryFolder();
+    std::string folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
     struct Cleanup {
         std::string folder;
         ~Cleanup()
@@ -110,7 +111,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         }
     } cleanup { folder };
     std::ostringstream quiet;
-    if (folder.empty() || runInit({ folder + "/device", options.profile, options.passcode, false }, quiet, err) != 0) {
+    if (folder.empty() || runInit({ folder + "/device", options.profile, options.passcode, false, std::nullopt, std::nullopt }, quiet, err) != 0) {
         err << "ombrel fuzz: cannot make a device root in a temporary folder\n";
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "sim/fuzz/FuzzPlay.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/FileDescriptor.h"
 #include "sim/fuzz/FuzzEvents.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
@@ -19,16 +20,7 @@ namespace ombrel::sim {
 
 namespace {
 
-void report(int fd, const std::string& text)
-{
-    std::string line = text + '\n';
-    for (std::size_t done = 0; done < line.size();) {
-        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n <= 0)
-            return;
-        done += std::size_t(n);
-    }
-}
+void report(int fd, const std::string& text) { foundation::writeAll(fd, text + '\n'); }
 
 std::string oneLine(std::string text)
 {
@@ -81,7 +73,7 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
     std::error_code copied;
     if (!request.templateRoot.empty())
         std::filesystem::copy(request.templateRoot, root, std::filesystem::copy_options::recursive, copied);
-    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false }, quiet, std::cerr) != 0 : bool(copied)) {
+    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
         report(fd, "E the device root could not be made");
         return;
     }
@@ -139,13 +131,6 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
 }
 
 } // namespace
-
-std::string makeTemporaryFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-fuzzseq-XXXXXX";
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 void playSequenceAndExit(const SequenceRequest& request, int fd)
 {

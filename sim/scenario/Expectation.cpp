@@ -1,6 +1,10 @@
 #include "sim/scenario/Expectation.h"
 
 #include "sim/scenario/Scenario.h"
+#include "sim/scenario/ValueText.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/PropertyList.h"
+#include "settings/SettingsStore.h"
 
 #include <cmath>
 #include <sstream>
@@ -249,8 +253,8 @@ std::optional<Expectation> parseExpectation(const std::vector<std::string>& word
             e.bundleID = words[1];
         return e;
     }
-    if (kind == "state" || kind == "lockview") {
-        e.kind = kind == "state" ? ExpectKind::State : ExpectKind::LockView;
+    if (kind == "state" || kind == "lockview" || kind == "setting") {
+        e.kind = kind == "state" ? ExpectKind::State : kind == "lockview" ? ExpectKind::LockView : ExpectKind::Setting;
         if (!arguments(2, 64, (kind + " KEY VALUE [~TOLERANCE]").c_str()))
             return std::nullopt;
         e.name = words[1];
@@ -315,6 +319,13 @@ std::optional<std::string> check(const Expectation& e, Observation& o)
         if (!o.dump["lockView"].is_object())
             return std::string("there is no lock view");
         return checkValue(atPath(o.dump["lockView"], e.name), "lockView " + e.name, e, o.device);
+    case ExpectKind::Setting: {
+        std::optional<std::string> path = foundation::hostPath(kSettingsFilePath);
+        std::optional<foundation::Value> stored = path ? foundation::readPropertyList(*path) : std::nullopt;
+        const foundation::Value* value = stored ? stored->find(e.name) : nullptr;
+        Json found = value ? Json(valueJson(*value)) : Json();
+        return checkValue(&found, "setting " + e.name, e, o.device);
+    }
     case ExpectKind::View:
     case ExpectKind::NoView:
     case ExpectKind::ViewCount: {

@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "tests/support/TemporaryFolder.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Bundles : ::testing::Test {
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("ombrel-bundle-" + std::to_string(getpid()));
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
     // Makes NAME.bundle holding the fixture executable under `exe` and the given Info.plist keys.
     std::string make(const std::string& name, std::initializer_list<std::pair<const char*, const char*>> keys)
     {
@@ -30,7 +25,8 @@ struct Bundles : ::testing::Test {
         EXPECT_TRUE(writePropertyList((dir / "Info.plist").string(), info));
         return dir.string();
     }
-    fs::path root;
+    ombrel::testing::TemporaryFolder folder { "ombrel-bundle" };
+    fs::path root = folder.path();
 };
 
 TEST_F(Bundles, LoadsThePrincipalClassAndUnloadsIt)

@@ -1,18 +1,19 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace foundation;
+using ombrel::testing::TemporaryFolder;
 
 namespace {
 
 TEST(FoundationWriteFileAtomically, ReplacesContentAndLeavesNoTemporaryFile)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "settings.plist";
     ASSERT_TRUE(writeFileAtomically(path, "first version, longer than the second"));
     ASSERT_TRUE(writeFileAtomically(path, "second"));
@@ -22,7 +23,7 @@ TEST(FoundationWriteFileAtomically, ReplacesContentAndLeavesNoTemporaryFile)
 
 TEST(FoundationWriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "log";
     ASSERT_TRUE(writeFileAtomically(path, "a"));
     struct stat info;
@@ -36,7 +37,7 @@ TEST(FoundationWriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces)
 
 TEST(FoundationWriteFileAtomically, FailureReturnsFalseAndKeepsTheOldFile)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     EXPECT_FALSE(writeFileAtomically(folder / "missing/settings.plist", "x"));
     EXPECT_FALSE(writeFileAtomically("", "x"));
 
@@ -50,7 +51,7 @@ TEST(FoundationWriteFileAtomically, FailureReturnsFalseAndKeepsTheOldFile)
 
 TEST(FoundationWriteFileAtomically, WriteListenerHearsOnlyReplacedFiles)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::vector<std::string> heard;
     setWriteListener([&](const std::string& path) { heard.push_back(path); });
     EXPECT_TRUE(writeFileAtomically(folder / "a.plist", "one"));
@@ -64,7 +65,7 @@ TEST(FoundationWriteFileAtomically, WriteListenerHearsOnlyReplacedFiles)
 
 TEST(FoundationWriteFileAtomically, ReadOnlyFolderKeepsTheOldFile)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "settings.plist";
     ASSERT_TRUE(writeFileAtomically(path, "old"));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
@@ -76,7 +77,7 @@ TEST(FoundationWriteFileAtomically, ReadOnlyFolderKeepsTheOldFile)
 
 TEST(FoundationReadFile, WholeContentOrNothing)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string bytes("with\0nul", 8);
     ASSERT_TRUE(writeFileAtomically(folder / "f", bytes));
     EXPECT_EQ(readFile(folder / "f"), bytes);
@@ -90,7 +91,7 @@ TEST(FoundationReadFile, WholeContentOrNothing)
 
 TEST(FoundationContentsOfDirectory, SortedByNameWithoutDotEntries)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     for (const char* name : { "b", "a.bundle", "B", "c", ".hidden" })
         ASSERT_TRUE(writeFileAtomically(folder / name, ""));
     ASSERT_TRUE(createDirectories(folder / "sub/deeper"));

@@ -1,12 +1,13 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <functional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace foundation;
+using ombrel::testing::TemporaryFolder;
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(FoundationPropertyListSize, LargerInputIsRefused)
 
 TEST(FoundationPropertyListSize, FileOverTheLimitIsRefusedUnread)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "huge.plist";
     // 20 MB of a file that would otherwise parse: a valid head, then padding inside a string.
     std::string big = "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>" + std::string(20 << 20, 'a')
@@ -234,7 +235,7 @@ TEST(FoundationPropertyListSize, FileOverTheLimitIsRefusedUnread)
 
 TEST(FoundationPropertyListFile, FolderOrFifoIsNotReadAsAPropertyList)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     EXPECT_FALSE(readPropertyList(folder.path()));
     std::string fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

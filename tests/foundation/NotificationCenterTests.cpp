@@ -76,7 +76,7 @@ TEST_F(Centre, RemovalAndAdditionDuringAPost)
 TEST_F(Centre, CarriesUserInfoAndTellsTheListener)
 {
     std::vector<std::string> posted;
-    centre.setPostListener([&](const std::string& n) { posted.push_back(n); });
+    centre.setPostListener([&](const std::string& n, runtime::Object*) { posted.push_back(n); });
     Value info = Value::dictionary();
     info.set("side", Value::string("left"));
     Value got;

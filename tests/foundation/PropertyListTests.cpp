@@ -1,11 +1,12 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace foundation;
+using ombrel::testing::TemporaryFolder;
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(FoundationPropertyListXml, NullElementsAreLeftOutAndANullRootWritesNothing)
 
 TEST(FoundationPropertyListFile, WriteThenReadGivesTheSameValue)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "com.example.plist";
     ASSERT_TRUE(writePropertyList(path, everyKind()));
     auto back = readPropertyList(path);
@@ -114,7 +115,7 @@ TEST(FoundationPropertyListFile, PythonPlistlibReadsWhatIsWritten)
 {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 with plistlib is not available";
-    TestFolder folder;
+    TemporaryFolder folder;
     std::string path = folder / "peer.plist";
     ASSERT_TRUE(writePropertyList(path, everyKind()));
     std::string script = "import plistlib,datetime,sys\n"

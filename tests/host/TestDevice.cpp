@@ -13,13 +13,6 @@ using foundation::Value;
 
 namespace {
 
-std::string makeFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ombrel-host-XXXXXX";
-    return ::mkdtemp(pattern.data()) ? pattern : "";
-}
-
 void writePlist(const std::filesystem::path& path, const Value& value)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -69,19 +62,14 @@ void writeRoot(const std::string& root, const Phone& phone)
 TestDevice::TestDevice(const Phone& p, host::BootOptions options)
     : phone(p)
 {
-    m_root = makeFolder();
-    writeRoot(m_root, phone);
+    writeRoot(m_root.path(), phone);
     device = host::makeInProcessDevice();
-    options.root = m_root;
+    options.root = m_root.path();
     booted = device->boot(options);
 }
 
-TestDevice::~TestDevice()
-{
-    device.reset();
-    if (!m_root.empty())
-        std::filesystem::remove_all(m_root);
-}
+// The device goes before its root folder.
+TestDevice::~TestDevice() { device.reset(); }
 
 std::vector<std::string> TestDevice::names() const
 {

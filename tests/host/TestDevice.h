@@ -6,6 +6,7 @@
 
 #include "host/Device.h"
 #include "platform/runtime/Object.h"
+#include "tests/support/TemporaryFolder.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     Phone phone;
 
 private:
-    std::string m_root;
+    ombrel::testing::TemporaryFolder m_root { "ombrel-host" };
     std::vector<host::TraceEvent> m_cache;
 };
 

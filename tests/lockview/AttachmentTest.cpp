@@ -38,14 +38,16 @@ TEST_F(Attachment, FlatHeaderGetsATransparentImageAndTheThemeColour)
         quartz::Float imageHeight;
     } cases[] = { { false, false, 96 }, { true, false, 133 }, { false, true, 96 } };
     for (auto c : cases) {
+        SCOPED_TRACE(std::string("media controls ") + (c.mediaControls ? "on" : "off") + ", date header background "
+            + (c.hideBackground ? "hidden" : "shown"));
+        freshRoot();
+        setSetting("kDateHeaderFlat", "true");
+        setSetting("kDateHeaderTheme", "_purple");
+        setSetting("kDateHeaderAlpha", "0.8");
+        if (c.hideBackground)
+            setSetting("kHideDateHeaderBackground", "true");
         ASSERT_EXIT(
             {
-                makeRoot();
-                setSetting("kDateHeaderFlat", "true");
-                setSetting("kDateHeaderTheme", "_purple");
-                setSetting("kDateHeaderAlpha", "0.8");
-                if (c.hideBackground)
-                    setSetting("kHideDateHeaderBackground", "true");
                 options.mediaControls = c.mediaControls;
                 boot();
                 Object* bar = topBar(stockLockView());

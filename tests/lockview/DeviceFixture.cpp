@@ -2,32 +2,13 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Window.h"
-#include <cstdlib>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "core/SystemNames.h"
 #include "settings/SettingsStore.h"
-
-extern char** environ;
+#include "tests/support/CommandRunner.h"
 
 namespace lockviewtest {
 
 namespace {
-
-int runCommand(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 runtime::Object* findView(uikit::View* view, const char* className)
 {
@@ -45,15 +26,22 @@ void DeviceFixture::makeRoot(const std::string& profile, std::optional<std::stri
 {
     if (!root.empty())
         return;
-    std::string templ = (std::filesystem::temp_directory_path() / "ombrel-lockview.XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    root = templ;
-    std::vector<std::string> args { OMBREL_COMMAND_PATH, "init", "--root", root, "--profile", profile };
+    m_folder = std::make_unique<ombrel::testing::TemporaryFolder>("ombrel-lockview");
+    root = m_folder->path();
+    std::vector<std::string> args { "init", "--root", root, "--profile", profile };
     if (passcode) {
         args.push_back("--passcode");
         args.push_back(*passcode);
     }
-    ASSERT_EQ(runCommand(args), 0);
+    auto init = ombrel::testing::ombrel(args);
+    ASSERT_EQ(init.status, 0) << init.err;
+}
+
+void DeviceFixture::freshRoot(const std::string& profile)
+{
+    TearDown();
+    root.clear();
+    makeRoot(profile);
 }
 
 void DeviceFixture::boot()
@@ -71,14 +59,14 @@ void DeviceFixture::boot()
 void DeviceFixture::TearDown()
 {
     device.reset();
-    if (!root.empty())
-        std::filesystem::remove_all(root);
+    m_folder.reset();
 }
 
 void DeviceFixture::setSetting(const std::string& key, const std::string& value)
 {
     ASSERT_FALSE(root.empty());
-    ASSERT_EQ(runCommand({ OMBREL_COMMAND_PATH, "settings", "--root", root, "set", key, value }), 0);
+    auto set = ombrel::testing::ombrel({ "settings", "--root", root, "set", key, value });
+    ASSERT_EQ(set.status, 0) << key << " = " << value << ": " << set.err;
 }
 
 runtime::Object* DeviceFixture::lockView() const

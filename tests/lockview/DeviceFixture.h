@@ -6,6 +6,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/runtime/Object.h"
 #include "platform/uikit/View.h"
+#include "tests/support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,6 +18,9 @@ namespace lockviewtest {
 struct DeviceFixture : ::testing::Test {
     // Makes the device root with `ombrel init` (once).
     void makeRoot(const std::string& profile = "iphone4s-5.1.1", std::optional<std::string> passcode = std::nullopt);
+    // Removes the root and makes a new one: for each case of a table whose device boots in a
+    // death-test child (which ends without tearing down, so it must not own the folder).
+    void freshRoot(const std::string& profile = "iphone4s-5.1.1");
     // Boots the device of the root (made with the defaults when there is none) with the library;
     // booting locks.
     void boot();
@@ -43,6 +47,9 @@ struct DeviceFixture : ::testing::Test {
     std::string root;
     host::BootOptions options; // root and library are filled in by boot()
     std::unique_ptr<host::Device> device;
+
+private:
+    std::unique_ptr<ombrel::testing::TemporaryFolder> m_folder; // holds the root
 };
 
 } // namespace lockviewtest

@@ -108,9 +108,10 @@ TEST_F(IconRow, ButtonsAboveTheTrackAndIconsBelowItInSlotOrder)
 TEST_F(IconRow, BadgesTitlesAndTheFolderLookOnBothSystems)
 {
     for (const char* profile : { "iphone4s-5.1.1", "iphone5-6.1" }) {
+        SCOPED_TRACE(profile);
+        freshRoot(profile);
         ASSERT_EXIT(
             {
-                makeRoot(profile);
                 boot();
                 double version = std::string(profile) == "iphone5-6.1" ? 6.1 : 5.1;
                 std::string failures;
@@ -175,10 +176,11 @@ TEST_F(IconRow, AbsurdIconSizesStillGiveAWorkingLockView)
     // The icon size is read at the lock view's set-up; zero, negative and huge sizes give odd
     // geometry but a lock view that still takes a drag and a release.
     for (const char* size : { "0", "-70", "1e30" }) {
+        SCOPED_TRACE(std::string("kIconSize ") + size);
+        freshRoot();
+        setSetting("kIconSize", size);
         ASSERT_EXIT(
             {
-                makeRoot();
-                setSetting("kIconSize", size);
                 boot();
                 bool ok = viewsWithTag(kLockApp).size() == 3 && viewsWithTag(kFolder).size() == 1;
                 device->touchDown(160, 402);

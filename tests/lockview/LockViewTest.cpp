@@ -4,6 +4,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/uikit/View.h"
 #include "tests/lockview/DeviceFixture.h"
+#include "tests/lockview/FixturePlugins.h"
 
 using namespace lockviewtest;
 using runtime::Object;
@@ -56,12 +57,17 @@ TEST_F(LockView, SettingsShapeTheSetUp)
     } cases[] = {
         { {}, 60, false, false },
         { { { "kIconSize", "35" } }, 30, false, false },
-        { { { "kRightView", "__NONE__" }, { "kLeftView", "com.qx.contacts" } }, 60, false, true },
+        { { { "kRightView", "__NONE__" }, { "kLeftView", "com.example.panel" } }, 60, false, true },
+        // A chosen plug-in that is not installed leaves its side disabled.
+        { { { "kRightView", "com.example.not-installed" }, { "kLeftView", "__NONE__" } }, 60, false, false },
     };
     for (auto& c : cases) {
-        TearDown();
-        root.clear();
-        makeRoot();
+        std::string name = "settings:";
+        for (auto& [k, v] : c.settings)
+            name += " " + k + "=" + v;
+        SCOPED_TRACE(c.settings.empty() ? "the defaults" : name);
+        freshRoot();
+        installFixturePlugin(root, "panel.bundle", "FixturePanel");
         for (auto& [k, v] : c.settings)
             setSetting(k, v);
         // Each case needs a fresh process for its device; here only the set-up is compared, so one

@@ -10,12 +10,9 @@
 namespace lockviewtest {
 namespace {
 
-// Operations of the side views and of the status bar look, which their own work adds. Each of them
-// is sent today only where a message to nothing leaves the lock screen as it was.
-const std::set<std::string> kNotYetBuilt = {
-    "leftViewShowing", "rightViewShowing", "leftViewOpen", "rightViewOpen", "revealLeftView", "revealRightView",
-    "hideLeftView", "hideRightView", "setupStatusBar", "resetStatusBar", "setSideViewSettings", "setupSideViews",
-};
+// Operations of the status bar look, which its own work adds. Each of them is sent today only where
+// a message to nothing leaves the lock screen as it was.
+const std::set<std::string> kNotYetBuilt = { "setupStatusBar", "resetStatusBar" };
 
 using SystemSelectors = DeviceFixture;
 

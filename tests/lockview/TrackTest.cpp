@@ -32,11 +32,12 @@ TEST_F(Track, RestFrameOnBothScreens)
         { "iphone4s-5.1.1", "100", quartz::makeRect(110, 340, 100, 100) },
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " kTrackSize " + (c.trackSize ? c.trackSize : "default"));
+        freshRoot(c.profile);
+        if (c.trackSize)
+            setSetting("kTrackSize", c.trackSize);
         ASSERT_EXIT(
             {
-                makeRoot(c.profile);
-                if (c.trackSize)
-                    setSetting("kTrackSize", c.trackSize);
                 boot();
                 uikit::ImageView* t = thumb();
                 std::exit(t && t->frame() == c.frame && t->tag() == 400 ? 0 : 1);

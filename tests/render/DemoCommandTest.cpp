@@ -1,7 +1,8 @@
 // `ombrel demo` as a person runs it: a fresh phone filmed from the lock screen to the application it
 // unlocks into; frames, contact sheet and trace on disk, the temporary root gone afterwards.
 #include "tests/render/PngFile.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,15 +17,8 @@ using ombrel::testing::ombrel;
 using ombrel::testing::Result;
 
 struct Demo : ::testing::Test {
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrel-demo-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string folder;
+    ombrel::testing::TemporaryFolder temporary { "ombrel-demo-test" };
+    const std::string& folder = temporary.path();
 };
 
 TEST_F(Demo, FilmsTheWholeJourneyOnBothPhones)

@@ -1,6 +1,7 @@
 // `snapshot FILE` lines and `ombrel snapshot`, through the command as a person runs it.
 #include "tests/render/PngFile.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,16 +12,9 @@ namespace {
 using ombrel::testing::ombrel;
 
 struct Snapshot : ::testing::Test {
-    std::string folder;
-    std::string root;
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombrel-snapshot.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        root = folder + "/device";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    ombrel::testing::TemporaryFolder temporary { "ombrel-snapshot" };
+    const std::string& folder = temporary.path();
+    std::string root = folder + "/device";
     void init(const std::string& profile)
     {
         auto made = ombrel({ "init", "--root", root, "--profile", profile });

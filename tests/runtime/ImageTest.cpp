@@ -50,4 +50,33 @@ TEST(Images, ClassesAndMethodsComeAndGoWithTheirLibrary)
     EXPECT_EQ(send<int>(obj, Sel("hostAnswer")), 1);
 }
 
+// A library loaded and unloaded again and again (a plug-in bundle at every lock) takes its retired
+// class objects back instead of adding new ones each time, and its classes work every time.
+TEST(Images, ReloadingALibraryRevivesItsClassesInsteadOfAddingNewOnes)
+{
+    Class* first = nullptr;
+    std::int64_t settled = 0;
+    for (int round = 0; round < 4; ++round) {
+        void* handle = dlopen(FIXTURE_IMAGE_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        Class* fixture = lookUpClass("FixtureClass");
+        ASSERT_NE(fixture, nullptr) << "round " << round;
+        if (!first)
+            first = fixture;
+        EXPECT_EQ(fixture, first) << "round " << round << ": the same class objects, revived";
+        EXPECT_EQ(fixture->image(), imageOf(handle));
+        {
+            Ref<Object> f = alloc(fixture);
+            EXPECT_EQ(send<int>(f, Sel("answer")), 42) << "round " << round;
+        }
+        removeImage(imageOf(handle));
+        dlclose(handle);
+        EXPECT_EQ(lookUpClass("FixtureClass"), nullptr);
+        if (round == 1)
+            settled = liveObjectCount();
+        if (round > 1)
+            EXPECT_EQ(liveObjectCount(), settled) << "round " << round;
+    }
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Exception.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <filesystem>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,8 +1,11 @@
 #include "settings/DiagnosticLog.h"
 
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/Value.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ombrel {

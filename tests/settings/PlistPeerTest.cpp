@@ -4,7 +4,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

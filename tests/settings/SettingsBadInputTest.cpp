@@ -1,11 +1,14 @@
 // Files the loader cannot use: each gives the defaults, without a crash or a hang, and the original
 // bytes are kept beside the settings file as ".bad".
 
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -112,11 +115,10 @@ TEST(SettingsHugeFile, IsMovedAsideUnread)
     std::string header = validXml();
     header.resize(header.size() - std::string("</plist>\n").size());
     {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, header.data(), header.size()), ssize_t(header.size()));
-        ASSERT_EQ(::ftruncate(fd, size), 0);
-        ::close(fd);
+        foundation::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        ASSERT_TRUE(fd.isOpen());
+        ASSERT_TRUE(foundation::writeAll(fd.get(), header));
+        ASSERT_EQ(::ftruncate(fd.get(), size), 0);
     }
     struct stat before;
     ASSERT_EQ(::stat(path.c_str(), &before), 0);

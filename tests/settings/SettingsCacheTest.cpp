@@ -1,11 +1,12 @@
 // The loader's cache: hits for an unchanged file, and never a stale answer, even while another
 // process replaces the file as fast as it can.
 
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <fcntl.h>
 #include <algorithm>
@@ -136,11 +137,11 @@ TEST_F(SettingsCacheTest, SwitchedOffReadsEveryCall)
 bool replaceQuickly(const std::string& path, const std::string& bytes)
 {
     std::string temporary = path + ".writer";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    foundation::FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.isOpen())
         return false;
-    bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    ::close(fd);
+    bool written = foundation::writeAll(fd.get(), bytes);
+    fd.close();
     return written && ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 

@@ -6,7 +6,9 @@
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <csignal>
 #include <cstdio>
@@ -117,8 +119,12 @@ TEST_F(SettingsCrashInjection, KilledAtEverySystemCallLeavesOneWholeVersion)
 
     startFromOldVersion();
     TracedWrite whole = traceWrite(newVersion(), 0);
-    if (!whole.traced)
+    if (!whole.traced) {
+        // Elsewhere a machine that refuses ptrace only loses this test; CI must run it.
+        if (testing::runningInCI())
+            FAIL() << "ptrace is not permitted here, so the writer cannot be killed at every system call";
         GTEST_SKIP() << "ptrace is not permitted here";
+    }
     ASSERT_TRUE(whole.finished);
     ASSERT_EQ(testing::fileBytes(settingsPath()), newBytes);
     // Open, write, flush, rename and the folder's flush at the least.

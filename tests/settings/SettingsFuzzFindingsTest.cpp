@@ -4,7 +4,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

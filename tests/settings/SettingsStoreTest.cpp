@@ -1,10 +1,13 @@
 // The loader's five steps and the writer, on a temporary device root.
 
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ombrel {

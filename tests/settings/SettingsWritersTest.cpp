@@ -11,12 +11,15 @@
 // write wins), so counters seen across loads may go back, and no order of loads is checked. The
 // version the last write left holds its writer's final counter.
 
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <filesystem>
 #include <array>
 #include <atomic>
 #include <cstdio>

@@ -2,8 +2,9 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

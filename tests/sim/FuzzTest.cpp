@@ -3,8 +3,8 @@
 // scenario lines the fuzzer writes: setraw, garbage-settings, invariants and check.
 
 #include "platform/foundation/PropertyList.h"
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

@@ -4,8 +4,8 @@
 
 #include "host/Device.h"
 #include "platform/runtime/Object.h"
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 #include "core/SystemNames.h"

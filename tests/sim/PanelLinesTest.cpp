@@ -2,8 +2,8 @@
 // the dump's rows of a list, through the command, on a phone that has a stand-in list panel loaded
 // (ListPanelStandIn.cpp: rows "Person-N" 60 points high at (0, 20), tag 7001).
 
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,9 @@
 // through the command as a person runs it.
 
 #include "platform/foundation/PropertyList.h"
-#include "tests/settings/TempDeviceRoot.h"
-#include "tests/sim/OmbrelProcess.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,6 +5,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Screen.h"
 #include "springboard/Hook.h"
+#include "tests/support/TemporaryFolder.h"
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -123,15 +124,8 @@ void registerClasses(const Options& options)
     }
 }
 
-std::string g_root;
-
-std::string makeRoot()
-{
-    std::string templ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ombrel-hooks.XXXXXX";
-    char* dir = mkdtemp(templ.data());
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "";
-}
+// From boot to shutdown.
+std::unique_ptr<ombrel::testing::TemporaryFolder> g_root;
 
 } // namespace
 
@@ -139,8 +133,8 @@ void boot(const Options& options)
 {
     calls().clear();
     registerClasses(options);
-    g_root = makeRoot();
-    foundation::setDeviceRoot(g_root);
+    g_root = std::make_unique<ombrel::testing::TemporaryFolder>("ombrel-hooks");
+    foundation::setDeviceRoot(g_root->path());
     auto folder = foundation::hostPath("/System/Library/CoreServices");
     ASSERT_TRUE(folder && foundation::createDirectories(*folder));
     foundation::Value plist = foundation::Value::dictionary();
@@ -152,9 +146,8 @@ void boot(const Options& options)
 
 void shutdown()
 {
-    if (!g_root.empty())
-        std::filesystem::remove_all(g_root);
     foundation::setDeviceRoot("");
+    g_root.reset();
 }
 
 void* loadLibrary()

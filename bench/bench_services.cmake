@@ -1,0 +1,1 @@
+ombrel_bench(bench_services LIBS ombrel-addressbook ombrel-media ombrel-test-support)

@@ -1,0 +1,95 @@
+#include "platform/services/addressbook/AddressBookClasses.h"
+#include "platform/services/addressbook/AddressBookStore.h"
+#include "platform/runtime/Runtime.h"
+
+namespace addressbook {
+
+namespace {
+
+using runtime::Object;
+using runtime::Ref;
+using runtime::Sel;
+
+class Person final : public Object {
+public:
+    PersonRecord record;
+};
+
+class FavoritesEntry final : public Object {
+public:
+    FavoriteRecord record;
+};
+
+class FavoritesListManager final : public Object { };
+
+runtime::Class* g_personClass = nullptr;
+runtime::Class* g_entryClass = nullptr;
+runtime::Class* g_managerClass = nullptr;
+
+Person* person(Object* self) { return static_cast<Person*>(self); }
+FavoritesEntry* entry(Object* self) { return static_cast<FavoritesEntry*>(self); }
+
+// One object of the class (whose instances are T) for each record read; none when nothing could be.
+template<class T, class Record>
+std::vector<Ref<Object>> objectsFor(std::optional<std::vector<Record>> records, runtime::Class* cls)
+{
+    std::vector<Ref<Object>> out;
+    if (!records || !cls)
+        return out;
+    out.reserve(records->size());
+    for (Record& record : *records) {
+        Ref<Object> made = runtime::alloc(cls);
+        static_cast<T*>(made.get())->record = std::move(record);
+        out.push_back(std::move(made));
+    }
+    return out;
+}
+
+std::vector<Ref<Object>> allPeople(Object*, Sel) { return objectsFor<Person>(readPeople(), g_personClass); }
+
+std::int32_t recordID(Object* self, Sel) { return person(self)->record.recordID; }
+std::string personName(Object* self, Sel) { return person(self)->record.displayName; }
+std::vector<std::string> phoneNumbers(Object* self, Sel) { return person(self)->record.phoneNumbers; }
+std::vector<std::string> emails(Object* self, Sel) { return person(self)->record.emails; }
+
+Object* sharedInstance(Object*, Sel)
+{
+    // Lives as long as the process; it holds nothing, so static destruction has nothing to undo.
+    static Object* manager = runtime::alloc(g_managerClass).leak();
+    return manager;
+}
+
+std::vector<Ref<Object>> entries(Object*, Sel) { return objectsFor<FavoritesEntry>(readFavorites(), g_entryClass); }
+
+std::string entryName(Object* self, Sel) { return entry(self)->record.displayName; }
+std::int32_t abUid(Object* self, Sel) { return entry(self)->record.recordID; }
+
+} // namespace
+
+void registerAddressBookClasses(const std::function<bool(std::string_view)>& wanted)
+{
+    auto want = [&](const char* name) { return (!wanted || wanted(name)) && !runtime::lookUpClass(name); };
+    if (want("IMPerson"))
+        g_personClass = runtime::ClassBuilder("IMPerson", "NSObject")
+                            .instancesOf<Person>()
+                            .classMethod("allPeople", &allPeople)
+                            .method("recordID", &recordID)
+                            .method("displayName", &personName)
+                            .method("phoneNumbers", &phoneNumbers)
+                            .method("emails", &emails)
+                            .registerClass();
+    if (want("ABFavoritesEntry"))
+        g_entryClass = runtime::ClassBuilder("ABFavoritesEntry", "NSObject")
+                           .instancesOf<FavoritesEntry>()
+                           .method("displayName", &entryName)
+                           .method("_abUid", &abUid)
+                           .registerClass();
+    if (want("ABFavoritesListManager"))
+        g_managerClass = runtime::ClassBuilder("ABFavoritesListManager", "NSObject")
+                             .instancesOf<FavoritesListManager>()
+                             .classMethod("sharedInstance", &sharedInstance)
+                             .method("entries", &entries)
+                             .registerClass();
+}
+
+} // namespace addressbook
