@@ -41,6 +41,15 @@ Shared& shared()
 }
 
 ComposeViewController* C(Object* o) { return static_cast<ComposeViewController*>(o); }
+
+// The sheet's own view class, so that what is on screen can be told for a compose sheet.
+runtime::Class* sheetViewClass()
+{
+    static runtime::Class* cls = (uikit::viewClass(), runtime::ClassBuilder(kComposeSheetViewClass, "UIView"))
+                                     .instancesOf<uikit::View>()
+                                     .registerClass();
+    return cls;
+}
 runtime::Class* messageClass();
 runtime::Class* mailClass();
 
@@ -109,21 +118,24 @@ Ref<uikit::Button> barButton(Object* target, Sel action, quartz::Rect frame, con
 }
 
 //   +--------------------------------------------+
+//   |            (under the status bar)          |  20
 //   | [Cancel]       New Message         [Send]  |  bar, 44
 //   +--------------------------------------------+
 //   To: recipients                                  a line a field, 30 apart
 //   Subject: ... / the body / Attachment: ...       (mail)
+// The status bar stays over the top of the screen, as it does over a sheet on the phone.
 void loadView(Object* o, Sel)
 {
     ComposeViewController* self = C(o);
     quartz::Rect screen = uikit::Screen::main()->bounds();
     const Float width = screen.size.width;
-    Ref<uikit::View> sheet = uikit::View::make(screen);
+    Ref<uikit::View> sheet = uikit::View::make(sheetViewClass()->name(), screen);
     sheet->setBackgroundColor(Color::whiteColor());
-    Ref<uikit::View> bar = uikit::View::make(quartz::makeRect(0, 0, width, 44));
+    constexpr Float kTop = 20, kBar = 44;
+    Ref<uikit::View> bar = uikit::View::make(quartz::makeRect(0, 0, width, kTop + kBar));
     bar->setBackgroundColor(Color::make(0.44f, 0.52f, 0.63f, 1).get());
     sheet->addSubview(bar.get());
-    Ref<Label> title = Label::make(quartz::makeRect(80, 0, width - 160, 44));
+    Ref<Label> title = Label::make(quartz::makeRect(80, kTop, width - 160, kBar));
     title->setText(self->m_kind == ComposeKind::Mail && !self->m_subject.empty() ? self->m_subject : "New Message");
     title->setFont(uikit::Font::boldSystemFont(17).get());
     title->setTextColor(Color::whiteColor());
@@ -131,10 +143,10 @@ void loadView(Object* o, Sel)
     title->setBackgroundColor(Color::clearColor());
     title->setUserInteractionEnabled(false);
     bar->addSubview(title.get());
-    bar->addSubview(barButton(o, sels().cancel, quartz::makeRect(6, 7, 68, 30), "Cancel", Color::make(0.33f, 0.4f, 0.5f, 1)).get());
-    bar->addSubview(barButton(o, sels().send, quartz::makeRect(width - 74, 7, 68, 30), "Send", Color::make(0.16f, 0.38f, 0.85f, 1)).get());
+    bar->addSubview(barButton(o, sels().cancel, quartz::makeRect(6, kTop + 7, 68, 30), "Cancel", Color::make(0.33f, 0.4f, 0.5f, 1)).get());
+    bar->addSubview(barButton(o, sels().send, quartz::makeRect(width - 74, kTop + 7, 68, 30), "Send", Color::make(0.16f, 0.38f, 0.85f, 1)).get());
 
-    Float y = 50;
+    Float y = kTop + kBar + 6;
     line(sheet.get(), y, width, "To: " + joined(self->m_recipients));
     if (self->m_kind == ComposeKind::Mail) {
         line(sheet.get(), y += 30, width, "Subject: " + self->m_subject);

@@ -18,7 +18,7 @@
 //   delegate: "mailComposeController:didFinishWithResult:error:" void(Object* sheet, std::int32_t,
 //   Object* error) with MailComposeResult; the error is always nothing here.
 //
-// The sheet's view is white, with a bar at the top ("Cancel" on the left, the title "New Message"
+// The sheet's view (of the class kComposeSheetViewClass) is white, with a bar at the top ("Cancel" on the left, the title "New Message"
 // in the middle, "Send" on the right) and the recipients under it after "To:"; the mail sheet
 // also shows its subject, body and attachments. "Send" finishes with sent, "Cancel" with
 // cancelled; a sheet finishes once.
@@ -38,6 +38,8 @@ namespace services {
 enum class MessageComposeResult : std::int32_t { Cancelled = 0, Sent = 1, Failed = 2 };
 enum class MailComposeResult : std::int32_t { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
 enum class ComposeKind { Message, Mail };
+
+inline constexpr const char* kComposeSheetViewClass = "MFComposeSheetView";
 
 struct MailAttachment {
     std::string bytes, mimeType, fileName;

@@ -210,6 +210,14 @@ bool ScrollView::canDrag(View* touched) const
 
 void ScrollView::beginDrag(Float fingerY)
 {
+    // A finger that catches the content while it springs back holds it where it is seen.
+    if (layer()->animationForKey("bounds")) {
+        Rect seen = presentation().bounds;
+        layer()->removeAnimationForKey("bounds");
+        Rect b = bounds();
+        b.origin = seen.origin;
+        setBounds(b);
+    }
     m_scroll.dragging = true;
     m_scroll.dragStartOffsetY = contentOffset().y;
     m_scroll.dragStartFingerY = fingerY;

@@ -21,7 +21,8 @@
 //
 // Past either end (0 and contentSize.height - bounds height) the content moves at half the finger's
 // speed when it bounces, and stops at the end when it does not. On the lift an offset past an end
-// springs back to it (kBounceBackDuration, ease out). Only vertical scrolling: the lists of this
+// springs back to it (kBounceBackDuration, ease out); a drag that begins during the spring takes
+// the content from where it is seen. Only vertical scrolling: the lists of this
 // phone scroll up and down. There is no momentum after the lift and no scroll indicator is drawn.
 //
 // Ownership: the delegate is weak; the view owns its recogniser.

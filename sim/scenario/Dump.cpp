@@ -3,6 +3,7 @@
 #include "host/Device.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TableView.h"
 #include "platform/uikit/View.h"
 #include "platform/uikit/Window.h"
 
@@ -80,6 +81,20 @@ Json dumpView(uikit::View& view)
     }
     if (auto* label = dynamic_cast<uikit::Label*>(&view))
         out["text"] = label->text();
+    if (auto* scroll = dynamic_cast<uikit::ScrollView*>(&view))
+        out["contentOffset"] = point(scroll->contentOffset());
+    if (auto* table = dynamic_cast<uikit::TableView*>(&view)) {
+        // The rows on screen, top to bottom: what a person reads in the list.
+        Json rows = Json::array();
+        for (const uikit::TableView::ShownCell& shown : table->shownCells()) {
+            Json row = { { "section", shown.at.section }, { "row", shown.at.row }, { "text", shown.cell->textLabel()->text() } };
+            if (uikit::Label* detail = shown.cell->detailTextLabel())
+                row["detail"] = detail->text();
+            row["highlighted"] = shown.cell->isHighlighted();
+            rows.push_back(std::move(row));
+        }
+        out["rows"] = std::move(rows);
+    }
     quartz::Presentation presented = view.presentation();
     out["presented"] = { { "frame", rect(presented.frame()) }, { "opacity", number(presented.opacity) },
         { "transform", matrix(presented.transform) } };

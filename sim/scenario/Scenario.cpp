@@ -30,6 +30,7 @@ std::string trimmed(const std::string& text)
 }
 
 struct LineParser {
+    const std::string& line;
     const std::vector<std::string>& w;
     std::string error;
 
@@ -150,6 +151,39 @@ struct LineParser {
             step.word = w[1];
             return true;
         }
+        if (verb == "sheet") {
+            step.verb = Verb::Sheet;
+            if (w.size() < 2) {
+                error = "expected: sheet TITLE";
+                return false;
+            }
+            // The title is the rest of the line: button titles hold blanks ("Call 555 0100").
+            step.word = trimmed(line.substr(w[0].size()));
+            return true;
+        }
+        if (verb == "compose") {
+            step.verb = Verb::Compose;
+            if (!count(1, 1, "compose send|cancel"))
+                return false;
+            if (w[1] != "send" && w[1] != "cancel") {
+                error = "\"" + w[1] + "\" is neither send nor cancel";
+                return false;
+            }
+            step.word = w[1];
+            return true;
+        }
+        if (verb == "scroll") {
+            step.verb = Verb::Scroll;
+            if (!count(1, 1, "scroll DY"))
+                return false;
+            auto distance = parseNumber(w[1]);
+            if (!distance || std::fabs(*distance) > 100000) {
+                error = "\"" + w[1] + "\" is not a distance in points (at most 100000 either way)";
+                return false;
+            }
+            step.distance = *distance;
+            return true;
+        }
         if (verb == "dump") {
             step.verb = Verb::Dump;
             if (!count(0, 1, "dump [FILE]"))
@@ -241,7 +275,7 @@ ParsedScenario parseScenario(std::istream& in)
         Step step;
         step.line = number;
         step.text = line;
-        LineParser parser { w, {} };
+        LineParser parser { line, w, {} };
         if (!parser.parse(step)) {
             parsed.error = ScenarioError { number, parser.error + " (in \"" + line + "\")" };
             return parsed;

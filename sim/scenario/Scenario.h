@@ -6,6 +6,7 @@
 //   wait SECONDS | passcode CODE | dismiss | closecamera | set KEY VALUE | dump [FILE] | snapshot FILE
 //   setraw KEY KIND VALUE | garbage-settings empty|truncated|HEX   (settings the pane never writes)
 //   invariants | check settled|relocked                              (the lock screen's invariants)
+//   sheet TITLE | compose send|cancel | scroll DY                     (sheets and lists on screen)
 //   expect ...   (see Expectation.h)
 //
 // A coordinate is a number of points, or one relative to the screen: W or H (its width or
@@ -30,7 +31,7 @@ struct Coordinate {
 };
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
-    SetRaw, GarbageSettings, Invariants, Check };
+    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll };
 
 struct Step {
     int line = 0;
@@ -39,8 +40,10 @@ struct Step {
     std::vector<Coordinate> points; // x, y pairs: one for down/move/up/tap, two for drag
     int moves = 10;                 // drag
     double seconds = 0;             // wait
+    double distance = 0;            // scroll: points the list's content moves up (negative: down)
     std::string word;               // passcode code, set/setraw key, dump file (empty: stdout), snapshot file,
-                                    // garbage-settings what (empty, truncated or the bytes), check name
+                                    // garbage-settings what (empty, truncated or the bytes), check name,
+                                    // sheet button title (the rest of the line), compose send or cancel
     foundation::Value value;        // set, setraw
     Expectation expectation;        // expect
 };

@@ -3,10 +3,14 @@
 #include "host/Device.h"
 #include "sim/scenario/Dump.h"
 #include "sim/scenario/Invariants.h"
+#include "sim/scenario/OnScreen.h"
 #include "sim/scenario/RawSettings.h"
 #include "sim/scenario/SettingEdit.h"
 #include "sim/scenario/Snapshot.h"
 
+#include "platform/uikit/ScrollView.h"
+
+#include <cmath>
 #include <fstream>
 #include <ostream>
 
@@ -167,6 +171,21 @@ private:
             if (!m_limits.renderer)
                 return std::string("no renderer for snapshots");
             return writeSnapshot(*m_limits.renderer, m_device, step.word);
+        case Verb::Sheet: {
+            auto at = sheetButtonPoint(m_device, step.word);
+            if (!at)
+                return "no action sheet with a button \"" + step.word + "\" is shown";
+            return tapAt(at->x, at->y);
+        }
+        case Verb::Compose: {
+            const char* title = step.word == "send" ? "Send" : "Cancel";
+            auto at = composeButtonPoint(m_device, title);
+            if (!at)
+                return std::string("no compose sheet is shown");
+            return tapAt(at->x, at->y);
+        }
+        case Verb::Scroll:
+            return scroll(step.distance);
         case Verb::Expect: {
             flushTrace();
             host::DeviceState state = m_device.state();
@@ -176,6 +195,39 @@ private:
         }
         }
         return std::string("unknown step");
+    }
+
+    std::optional<std::string> tapAt(double px, double py)
+    {
+        down(px, py);
+        if (advance(kTouchInterval))
+            up(px, py);
+        return std::nullopt;
+    }
+
+    // A finger's drag on the list under the last touch: past the drag threshold, then `distance`
+    // further, kScrollStep points a move; the content moves up by `distance` (bounded by its ends).
+    // The finger's last point stays where it was, so scrolls can follow each other.
+    std::optional<std::string> scroll(double distance)
+    {
+        constexpr double kScrollStep = 20;
+        const double x0 = m_x, y0 = m_y;
+        if (!scrollViewAt(m_device, quartz::Point { float(x0), float(y0) }))
+            return "no list under the last touch (" + std::to_string(x0) + ", " + std::to_string(y0) + ")";
+        const double way = distance >= 0 ? -1 : 1; // content up: the finger goes up the screen
+        const double start = y0 + way * (uikit::kDragThreshold + 1);
+        const int moves = std::max(1, int(std::ceil(std::fabs(distance) / kScrollStep)));
+        down(x0, y0);
+        bool going = advance(kTouchInterval);
+        if (going)
+            move(x0, start);
+        for (int i = 1; going && i <= moves; ++i)
+            if ((going = advance(kTouchInterval)))
+                move(x0, start + way * std::fabs(distance) * i / moves);
+        if (going && advance(kTouchInterval))
+            up(x0, m_y);
+        m_x = x0, m_y = y0;
+        return std::nullopt;
     }
 
     std::optional<std::string> dump(const std::string& file)

@@ -10,6 +10,8 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Window.h"
 #include "tests/host/TestDevice.h"
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hosttest;
@@ -124,6 +126,33 @@ TEST(HostServices, ComposeSheetsOverTheLockWindowAreTracedFromShownToFinished)
         cover->removeFromSuperview();
         EXPECT_TRUE(d->state().locked) << "no compose sheet unlocks the phone";
     }
+}
+
+// What the bug report will need: subject, body and the log attached, shown on the sheet.
+TEST(HostServices, AMailSheetCarriesItsSubjectBodyAndAttachments)
+{
+    TestDevice d;
+    runtime::AutoreleasePool pool;
+    Ref<services::ComposeViewController> mail = services::ComposeViewController::make(services::ComposeKind::Mail);
+    runtime::send<void>(mail.get(), Sel("setToRecipients:"), std::vector<std::string> { "support@example.com" });
+    runtime::send<void>(mail.get(), Sel("setSubject:"), std::string("Ombrel -- iPhone5,2(6.1)"));
+    runtime::send<void>(mail.get(), Sel("setMessageBody:isHTML:"), std::string("Comments:\nnone"), false);
+    runtime::send<void>(mail.get(), Sel("addAttachmentData:mimeType:fileName:"), std::string("abc"), std::string("text/plain"), std::string("log"));
+    EXPECT_EQ(mail->subject(), "Ombrel -- iPhone5,2(6.1)");
+    EXPECT_EQ(runtime::send<std::string>(mail.get(), Sel("messageBody")), "Comments:\nnone");
+    ASSERT_EQ(mail->attachments().size(), 1u);
+    EXPECT_EQ(mail->attachments()[0].bytes, "abc");
+    std::vector<std::string> lines;
+    std::function<void(uikit::View*)> read = [&](uikit::View* v) {
+        if (auto* label = dynamic_cast<uikit::Label*>(v))
+            lines.push_back(label->text());
+        for (const auto& sub : v->subviews())
+            read(sub.get());
+    };
+    read(mail->view());
+    for (const char* expected : { "Ombrel -- iPhone5,2(6.1)", "To: support@example.com", "Subject: Ombrel -- iPhone5,2(6.1)", "Comments:",
+             "Attachment: log (text/plain, 3 bytes)" })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
 
 struct CapabilityCase {

@@ -65,6 +65,7 @@ inline void logRow(Object* o, Sel cmd, Object*, Object* path)
     S(o)->log.push_back(name.substr(0, name.find("Row")) + " " + at(path));
 }
 inline void willDrag(Object* o, Sel, Object*) { S(o)->log.push_back("willBeginDragging"); }
+inline std::string title(Object*, Sel, Object*, std::int32_t s) { return s == 0 ? "Favorites" : ""; }
 
 inline void registerSources()
 {
@@ -82,6 +83,9 @@ inline void registerSources()
     runtime::ClassBuilder("TestListSourceWithHeaders", "TestListSource")
         .method("tableView:heightForHeaderInSection:", &headerHeight)
         .method("tableView:viewForHeaderInSection:", &headerView)
+        .registerClass();
+    runtime::ClassBuilder("TestListSourceWithTitles", "TestListSource")
+        .method("tableView:titleForHeaderInSection:", &title)
         .registerClass();
 }
 

@@ -103,6 +103,23 @@ TEST_F(TableViewTest, HeadersFloatAtTheTopWhileTheirSectionIsUnder)
     EXPECT_EQ(list->cellForRow(1, 0)->frame().origin.y, 250);
 }
 
+TEST_F(TableViewTest, ASectionWithATitleAndNoHeaderViewGetsAPlainHeader)
+{
+    makeList("TestListSourceWithTitles");
+    src().rows = { 2, 2 };
+    list->reloadData();
+    list->layoutIfNeeded();
+    // Section 0 has a title: a header of the default height showing it; section 1 has none.
+    std::vector<std::string> texts;
+    for (const auto& sub : list->subviews())
+        for (const auto& inner : sub->subviews())
+            if (auto* label = dynamic_cast<Label*>(inner.get()); label && sub->frame().size.height == 22)
+                texts.push_back(label->text());
+    EXPECT_EQ(texts, std::vector<std::string> { "Favorites" });
+    EXPECT_EQ(list->cellForRow(0, 0)->frame().origin.y, 22);
+    EXPECT_EQ(list->cellForRow(1, 0)->frame().origin.y, 22 + 120);
+}
+
 TEST_F(TableViewTest, ATapHighlightsThenSelectsTheRow)
 {
     makeList();
@@ -177,6 +194,24 @@ TEST_F(TableViewTest, PastAnEndTheContentBouncesAndSpringsBack)
         EXPECT_EQ(list->presentation().bounds.origin.y, 0) << "and so is the screen once the spring is over";
         list->removeFromSuperview();
     }
+}
+
+TEST_F(TableViewTest, AFingerCatchesTheContentWhileItSpringsBack)
+{
+    makeList();
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 211);
+    touch(TouchPhase::Moved, 100, 311); // 100 past the top: the content at -50
+    touch(TouchPhase::Ended, 100, 311);
+    RunLoop::main().advanceBy(kBounceBackDuration / 2);
+    const Float seen = list->presentation().bounds.origin.y;
+    ASSERT_LT(seen, 0);
+    ASSERT_GT(seen, -50);
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 189); // the new drag begins here, from what is seen
+    EXPECT_EQ(list->contentOffset().y, seen);
+    EXPECT_EQ(list->presentation().bounds.origin.y, seen);
+    touch(TouchPhase::Ended, 100, 189);
 }
 
 TEST_F(TableViewTest, ShortContentWithoutAlwaysBouncingDoesNotScroll)

@@ -1,0 +1,96 @@
+#include "sim/scenario/OnScreen.h"
+
+#include "host/Device.h"
+#include "platform/services/MessageUI.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/ScrollView.h"
+#include "platform/uikit/Window.h"
+
+#include <functional>
+
+namespace ombrel::sim {
+
+namespace {
+
+// Every view drawn, back to front (a view before its subviews); the last match is the front-most.
+void visit(uikit::View& view, const std::function<void(uikit::View&)>& each)
+{
+    if (view.isHidden() || view.alpha() < 0.01f)
+        return;
+    each(view);
+    for (std::size_t i = 0; i < view.subviews().size(); ++i)
+        visit(*view.subviews()[i], each);
+}
+
+uikit::View* frontMost(const host::Device& device, const std::function<bool(uikit::View&)>& wanted)
+{
+    uikit::View* found = nullptr;
+    for (uikit::Window* window : device.windows())
+        visit(*window, [&](uikit::View& v) {
+            if (wanted(v))
+                found = &v;
+        });
+    return found;
+}
+
+quartz::Point centreOnScreen(uikit::View& v)
+{
+    quartz::Rect b = v.bounds();
+    quartz::Point inWindow = v.convertPointTo({ b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2 }, nullptr);
+    quartz::Point origin = v.window() ? v.window()->frame().origin : quartz::Point {};
+    return { inWindow.x + origin.x, inWindow.y + origin.y };
+}
+
+} // namespace
+
+std::optional<quartz::Point> sheetButtonPoint(const host::Device& device, const std::string& title)
+{
+    uikit::View* found = frontMost(device, [](uikit::View& v) {
+        auto* sheet = dynamic_cast<uikit::ActionSheet*>(&v);
+        return sheet && sheet->isVisible() && !sheet->m_dismissing;
+    });
+    auto* sheet = static_cast<uikit::ActionSheet*>(found);
+    if (!sheet)
+        return std::nullopt;
+    const std::vector<std::string>& titles = sheet->buttonTitles();
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == title)
+            if (uikit::Button* button = sheet->buttonView(std::int32_t(i)))
+                return centreOnScreen(*button);
+    return std::nullopt;
+}
+
+std::optional<quartz::Point> composeButtonPoint(const host::Device& device, const std::string& title)
+{
+    uikit::View* sheet = frontMost(device, [](uikit::View& v) { return v.className() == services::kComposeSheetViewClass; });
+    if (!sheet)
+        return std::nullopt;
+    uikit::View* button = nullptr;
+    visit(*sheet, [&](uikit::View& v) {
+        if (auto* b = dynamic_cast<uikit::Button*>(&v); b && b->title() == title)
+            button = b;
+    });
+    if (!button)
+        return std::nullopt;
+    return centreOnScreen(*button);
+}
+
+uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)
+{
+    // The front-most window that takes touches and holds the point, as the touch router picks it.
+    std::vector<uikit::Window*> windows = device.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        uikit::Window* window = *it;
+        if (!window->isUserInteractionEnabled() || !quartz::rectContainsPoint(window->frame(), p))
+            continue;
+        quartz::Point origin = window->frame().origin;
+        for (uikit::View* v = window->hitTest({ p.x - origin.x, p.y - origin.y }); v; v = v->superview())
+            if (auto* scroll = dynamic_cast<uikit::ScrollView*>(v))
+                return scroll;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace ombrel::sim

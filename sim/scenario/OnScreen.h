@@ -1,0 +1,27 @@
+#pragma once
+// What a person would put a finger on: the button of the action sheet or compose sheet on
+// screen, and the list under a point. Found in the device's visible windows, front-most first,
+// as the phone's touch router would find them.
+
+#include "platform/quartz/Geometry.h"
+#include <optional>
+#include <string>
+
+namespace host {
+class Device;
+}
+namespace uikit {
+class ScrollView;
+}
+
+namespace ombrel::sim {
+
+// The centre, in screen points, of the button with that title on the front-most action sheet
+// shown; nothing when no sheet shows such a button.
+std::optional<quartz::Point> sheetButtonPoint(const host::Device&, const std::string& title);
+// The same for the front-most compose sheet's bar ("Send", "Cancel").
+std::optional<quartz::Point> composeButtonPoint(const host::Device&, const std::string& title);
+// The scroll view (a list) holding the view a touch at that screen point would reach.
+uikit::ScrollView* scrollViewAt(const host::Device&, quartz::Point);
+
+} // namespace ombrel::sim
