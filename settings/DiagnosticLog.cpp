@@ -66,13 +66,16 @@ void appendLogEntry(std::string_view entry)
 
 } // namespace ombrel
 
+void ombrel::appendFormattedLogEntry(const char* format, va_list arguments)
+{
+    if (format)
+        appendLogEntry("\n" + foundation::formatV(format, arguments));
+}
+
 extern "C" void dLog(const char* format, ...)
 {
-    if (!format)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    std::string entry = "\n" + foundation::formatV(format, arguments);
+    ombrel::appendFormattedLogEntry(format, arguments);
     va_end(arguments);
-    ombrel::appendLogEntry(entry);
 }

@@ -2,6 +2,7 @@
 // The diagnostic log "/var/mobile/log": UTF-8 text, entries each starting with a line break, only
 // ever appended to, except that a file which is not valid UTF-8 is emptied before the next entry.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ bool ensureLogFileExists(const std::string& hostPath);
 // Makes sure the log exists, then appends the entry with one write at the end of the file.
 // Failures are silent: the entry is lost.
 void appendLogEntry(std::string_view entry);
+// A line break and the formatted message (the platform's format rules), as dLog writes it.
+void appendFormattedLogEntry(const char* format, va_list arguments);
 
 } // namespace ombrel
 
