@@ -31,8 +31,10 @@ struct Selectors {
 };
 const Selectors& sels()
 {
-    static const Selectors* s = new Selectors; // lives as long as the process
-    return *s;
+    // A plain static: the bundle may be unloaded, and its statics go with it (a heap table held by
+    // one would be lost at every unload).
+    static const Selectors s;
+    return s;
 }
 
 PlaylistsView* me(Object* o) { return static_cast<PlaylistsView*>(o); }

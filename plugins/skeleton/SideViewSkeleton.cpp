@@ -45,8 +45,10 @@ struct Selectors {
 };
 const Selectors& sels()
 {
-    static const Selectors* s = new Selectors; // lives as long as the process
-    return *s;
+    // A plain static: the bundle may be unloaded, and its statics go with it (a heap table held by
+    // one would be lost at every unload).
+    static const Selectors s;
+    return s;
 }
 
 SideView* me(Object* o) { return static_cast<SideView*>(o); }
@@ -100,9 +102,9 @@ Object* init(Object* self, Sel)
 Object* sharedInstance(Object* cls, Sel)
 {
     static std::mutex guard;
-    static auto* instances = new std::map<Object*, Object*>; // lives as long as the process
+    static std::map<Object*, Object*> instances; // the instances themselves live for the process
     std::lock_guard lock(guard);
-    Object*& instance = (*instances)[cls];
+    Object*& instance = instances[cls];
     if (!instance) {
         static const Sel initSel("init");
         Ref<Object> fresh = runtime::alloc(static_cast<runtime::Class*>(cls));

@@ -39,7 +39,8 @@ struct SideViews : DeviceFixture {
     bool flag(const char* field) const { return *runtime::ivarAddress<bool>(lockView(), field); }
     std::string stored(const char* key) const
     {
-        const foundation::Value* v = storedSettings().find(key);
+        foundation::Value settings = storedSettings();
+        const foundation::Value* v = settings.find(key);
         return v && v->asString() ? *v->asString() : std::string();
     }
     std::vector<std::string> sideViewNotifications(std::size_t from) const
@@ -112,10 +113,11 @@ TEST_F(SideViews, PluginsContributeTheirSettingsAndNoInstanceSurvivesTheScan)
         made += e == "notificationPosted fixturePluginMade";
     EXPECT_EQ(made, 6u) << "one per bundle whose instance initialised";
     EXPECT_EQ(runtime::lookUpClass("FixturePanel"), nullptr);
-    const foundation::Value* contributed = storedSettings().find("com.example.settings");
+    foundation::Value settings = storedSettings();
+    const foundation::Value* contributed = settings.find("com.example.settings");
     ASSERT_NE(contributed, nullptr);
     EXPECT_EQ(*contributed, foundation::Value::dictionary({ { "volume", foundation::Value::integer(3) } }));
-    EXPECT_EQ(storedSettings().find("com.example.nameless"), nullptr);
+    EXPECT_EQ(settings.find("com.example.nameless"), nullptr);
 }
 
 // Entries of the plug-in directory that are no plug-in are passed over; the one real plug-in behind
