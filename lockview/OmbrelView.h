@@ -108,7 +108,7 @@ public:
     void setupSideViews();
     runtime::Ref<uikit::View> loadSideViewWithIdentifier(const std::string& identifier);
     runtime::Ref<uikit::View> createSideView(SideViewEdge);
-    runtime::Ref<uikit::View> sideView(SideViewEdge) const;
+    uikit::View* sideView(SideViewEdge) const;
     void revealSideView(SideViewEdge);
     void hideSideView(SideViewEdge);
     bool sideViewOpen(SideViewEdge) const;

@@ -55,10 +55,11 @@ void OmbrelView::setSideViewSettings()
     const PluginSelectors& plugin = pluginSelectors();
     bool changed = false;
     scanPlugins([&](Object* instance) {
+        // Both asked only when answered; a missing answer reads as empty, and an empty one
+        // leaves the plug-in out.
         std::string identifier = askText(instance, plugin.identifier);
         std::string name = askText(instance, plugin.name);
-        if (!runtime::respondsToSelector(instance, plugin.identifier) || !runtime::respondsToSelector(instance, plugin.name)
-            || identifier.empty() || name.empty())
+        if (identifier.empty() || name.empty())
             return ScanAnswer::Next;
         Value settings = runtime::send<Value>(instance, plugin.settings);
         bool uses = runtime::respondsToSelector(instance, plugin.shouldUseSettings) && runtime::send<bool>(instance, plugin.shouldUseSettings);
@@ -77,8 +78,7 @@ Ref<uikit::View> OmbrelView::loadSideViewWithIdentifier(const std::string& ident
     const PluginSelectors& plugin = pluginSelectors();
     Ref<Object> found = scanPlugins([&](Object* instance) {
         // Only a view can be a panel: any other principal class is passed over like a stranger.
-        bool matches = runtime::respondsToSelector(instance, plugin.identifier)
-            && runtime::send<std::string>(instance, plugin.identifier) == identifier && isView(instance);
+        bool matches = askText(instance, plugin.identifier) == identifier && !identifier.empty() && isView(instance);
         return matches ? ScanAnswer::Keep : ScanAnswer::Next;
     });
     return Ref<uikit::View>(static_cast<uikit::View*>(found.get()));

@@ -38,15 +38,15 @@ void post(const char* name, Object* panel) { foundation::NotificationCenter::def
 
 } // namespace
 
-runtime::Ref<uikit::View> OmbrelView::sideView(SideViewEdge edge) const
+uikit::View* OmbrelView::sideView(SideViewEdge edge) const
 {
-    return edge == SideViewEdge::Left ? leftSideView : rightSideView;
+    return (edge == SideViewEdge::Left ? leftSideView : rightSideView).get();
 }
 
 void OmbrelView::slideSideView(SideViewEdge edge, bool in, const char* didName)
 {
     bool left = edge == SideViewEdge::Left;
-    runtime::Ref<uikit::View> panel = sideView(edge);
+    runtime::Ref<uikit::View> panel(sideView(edge));
     // The target comes from the panel's frame now, so a reveal from a half-dragged panel keeps its
     // y, w and h and ends exactly at the open position.
     Rect target = panel ? panel->frame() : Rect {};
@@ -57,27 +57,27 @@ void OmbrelView::slideSideView(SideViewEdge edge, bool in, const char* didName)
         kSideViewSlideDuration, [&] { if (panel) panel->setFrame(target); },
         [weakSelf, edge, didName](bool) {
             OmbrelView* view = weakSelf.get();
-            post(didName, view ? view->sideView(edge).get() : nullptr);
+            post(didName, view ? view->sideView(edge) : nullptr);
         });
 }
 
 void OmbrelView::revealSideView(SideViewEdge edge)
 {
     services::cancelDimTimer();
-    post("sideViewWillOpen", sideView(edge).get());
+    post("sideViewWillOpen", sideView(edge));
     slideSideView(edge, true, "sideViewDidOpen");
 }
 
 void OmbrelView::hideSideView(SideViewEdge edge)
 {
-    post("sideViewWillClose", sideView(edge).get());
+    post("sideViewWillClose", sideView(edge));
     (edge == SideViewEdge::Left ? grabLeft : grabRight) = false;
     slideSideView(edge, false, "sideViewDidClose");
 }
 
 bool OmbrelView::sideViewOpen(SideViewEdge edge) const
 {
-    uikit::View* panel = sideView(edge).get();
+    uikit::View* panel = sideView(edge);
     if (!panel)
         return false;
     Rect f = panel->frame();
@@ -86,7 +86,7 @@ bool OmbrelView::sideViewOpen(SideViewEdge edge) const
 
 bool OmbrelView::sideViewShowing(SideViewEdge edge) const
 {
-    uikit::View* panel = sideView(edge).get();
+    uikit::View* panel = sideView(edge);
     if (!panel)
         return false;
     Rect f = panel->frame();
