@@ -17,7 +17,7 @@ struct Selectors {
     Sel prewarmCamera { "_prewarmCamera" }, setupCameraSlideUpAnimation { "_setupCameraSlideUpAnimation" };
     Sel translateSlidingViewByY { "_translateSlidingViewByY:" }, activateCamera { "activateCamera" };
     Sel isShowingMediaControls { "isShowingMediaControls" }, isAndroidLockEnabled { "isAndroidLockEnabled" };
-    Sel showTestBulletin { "showTestBulletin" };
+    Sel showTestBulletin { "showTestBulletin" }, awayView { "awayView" };
     Sel lockBar { "lockBar" }, topBar { "topBar" }, bulletinController { "bulletinController" }, view { "view" };
     Sel setUnlockActionContext { "setUnlockActionContext:" };
     Sel applicationWithDisplayIdentifier { "applicationWithDisplayIdentifier:" }, bundleIdentifier { "bundleIdentifier" };
@@ -51,6 +51,8 @@ Object* awayController()
     static runtime::Class* cls = nullptr;
     return runtime::send<Object*>(hostClass("SBAwayController", cls), sels().sharedAwayController);
 }
+
+Object* stockLockView() { return runtime::send<Object*>(awayController(), sels().awayView); }
 
 void cancelDimTimer() { runtime::send(awayController(), sels().cancelDimTimer); }
 void restartDimTimer() { runtime::send(awayController(), sels().restartDimTimer); }

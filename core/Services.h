@@ -18,6 +18,8 @@ runtime::Class* hostClass(const char* name, runtime::Class*& cache);
 
 // The away controller: SBAwayController sharedAwayController.
 runtime::Object* awayController();
+// The stock lock view the away controller shows (its "awayView"); nothing while none is up.
+runtime::Object* stockLockView();
 void cancelDimTimer();
 void restartDimTimer();
 void unlockWithSound(bool sound);

@@ -127,13 +127,20 @@ void OmbrelView::trackDisabled()
     if (!brightnessView)
         services::restartDimTimer();
     runtime::send(this, lockViewSelectors().deselectIcon);
-    if (runtime::send<bool>(this, lockViewSelectors().rightViewOpen))
+    const bool rightOpen = runtime::send<bool>(this, lockViewSelectors().rightViewOpen);
+    if (rightOpen)
         runtime::send(this, lockViewSelectors().hideRightView);
-    if (runtime::send<bool>(this, lockViewSelectors().leftViewOpen)) {
+    const bool leftOpen = runtime::send<bool>(this, lockViewSelectors().leftViewOpen);
+    if (leftOpen) {
         runtime::send(this, lockViewSelectors().hideLeftView);
     } else if (!folderUnlock && !processState().unlockInProgress) {
         runtime::send(processState().bulletinListView.get(), viewMessages().setAlpha, Float(1));
     }
+    // A panel closed here (its plug-in's action) was pulled in by a grab that pushed the stock
+    // slider bar off the screen; nothing else brings it back, and where it is in charge it is the
+    // only way to unlock. (The thumb comes back with the deselection above.)
+    if (rightOpen || leftOpen)
+        runtime::send(services::stockLockView(), stockLockViewSelectors().showLockBar);
     if (popupView) {
         popupView->removeFromSuperview();
         popupView = nullptr;

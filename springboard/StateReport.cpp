@@ -40,6 +40,20 @@ nlohmann::ordered_json lockViewFields(OmbrelView* view)
     return fields;
 }
 
+// Where each side's panel stands, for the tools that check panels are parked: its class (the
+// plug-in's) and frame, and the lock view's width that the parked and open positions depend on.
+nlohmann::ordered_json sideViews(OmbrelView* view)
+{
+    auto panel = [](uikit::View* side) -> nlohmann::ordered_json {
+        if (!side)
+            return nullptr;
+        Rect f = side->frame();
+        return { { "class", side->className() }, { "frame", { f.origin.x, f.origin.y, f.size.width, f.size.height } } };
+    };
+    return { { "width", view->frame().size.width }, { "left", panel(view->sideView(SideViewEdge::Left)) },
+        { "right", panel(view->sideView(SideViewEdge::Right)) } };
+}
+
 } // namespace
 
 } // namespace ombrel
@@ -60,10 +74,9 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
         out["pendingApplication"] = nullptr;
     out["topBarHeight"] = state.topBarHeight;
     out["systemVersion"] = state.systemVersion;
-    if (OmbrelView* view = currentLockView())
-        out["lockView"] = lockViewFields(view);
-    else
-        out["lockView"] = nullptr;
+    OmbrelView* view = currentLockView();
+    out["sideViews"] = view ? sideViews(view) : nlohmann::ordered_json(nullptr);
+    out["lockView"] = view ? lockViewFields(view) : nlohmann::ordered_json(nullptr);
     text = out.dump();
     return text.c_str();
 }

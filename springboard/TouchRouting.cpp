@@ -277,6 +277,19 @@ void touchesCancelled(Object* self, Sel cmd, Object* touches, Object* event)
         SBAwayView_touchesCancelled.callPrevious(self, cmd, touches, event);
         return;
     }
+    if (view && (view->grabRight || view->grabLeft)) {
+        // A grab cancelled before the finger brought its panel on screen: nothing will release it
+        // (the next touch clears the grab), so the thumb and the stock bar hidden for the grab
+        // come back now, or the lock screen would be left with no way to unlock.
+        const Sel showing = view->grabRight ? lockViewSelectors().rightViewShowing : lockViewSelectors().leftViewShowing;
+        if (!runtime::send<bool>(view, showing)) {
+            runtime::Ref<OmbrelView> protector(view);
+            view->grabRight = view->grabLeft = false;
+            services::restartDimTimer();
+            runtime::send(view, lockViewSelectors().showTrack);
+            runtime::send(self, stockLockViewSelectors().showLockBar);
+        }
+    }
     if (!tracking)
         return;
     runtime::Ref<OmbrelView> protector(view);

@@ -1,6 +1,7 @@
 // "ContactsView": the contacts side view. The panel lists the favourites (when there are any) and
 // every contact of the address book; a tap on a contact offers, on an action sheet over the lock
 // screen, to call or text each number and to mail each address, without unlocking.
+#include "plugins/PluginIdentifiers.h"
 #include "plugins/contacts/ContactRecords.h"
 #include "plugins/skeleton/PluginLog.h"
 #include "plugins/skeleton/SideViewSkeleton.h"
@@ -88,7 +89,7 @@ uikit::Label* label(Object* cell, Sel which)
 
 // --- the address book ---
 
-std::string identifier(Object*, Sel) { return "vellumdrift274615-com.qx.contacts-imsosupercool"; }
+std::string identifier(Object*, Sel) { return plugins::kContactsIdentifier; }
 std::string name(Object*, Sel) { return "Contacts"; }
 
 Texts favoritesArray(Object*, Sel)

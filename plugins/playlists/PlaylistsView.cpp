@@ -1,6 +1,7 @@
 // "PlaylistsView": the playlists side view. The panel lists the names of the device's playlists;
 // a tap plays the playlist of that name (looked up again at the tap; all songs when none has it)
 // without unlocking.
+#include "plugins/PluginIdentifiers.h"
 #include "plugins/skeleton/PluginLog.h"
 #include "plugins/skeleton/SideViewSkeleton.h"
 #include "platform/runtime/Send.h"
@@ -54,7 +55,7 @@ std::string playlistName(Object* playlist)
     return name.asString() ? *name.asString() : std::string();
 }
 
-std::string identifier(Object*, Sel) { return "vellumdrift274615-com.qx.playlists-imsosupercool"; }
+std::string identifier(Object*, Sel) { return plugins::kPlaylistsIdentifier; }
 std::string name(Object*, Sel) { return "Playlists"; }
 
 std::vector<std::string> allPlaylists(Object*, Sel)

@@ -159,6 +159,14 @@ void SequenceChild::ended(int status)
             ending = true;
             break;
         case 'D': finished = true; break;
+        case 'C': {
+            std::istringstream fields(rest);
+            std::size_t count = 0;
+            std::string name;
+            if (fields >> count >> name)
+                m_result.reached[name] += count;
+            break;
+        }
         case 'E': m_result.error = rest; break;
         case 'R':
         case 'V': {

@@ -8,6 +8,7 @@
 #include "platform/foundation/FileDescriptor.h"
 #include "sim/scenario/Invariants.h"
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -33,6 +34,7 @@ struct SequenceResult {
     bool refused = false;           // a replayed line the device refused (not a violation)
     std::string error;              // the device could not be made or booted
     std::string log;                // what the child wrote on stderr (the sanitizer's report)
+    std::map<std::string, std::size_t> reached; // trace events seen, by name (notifications by theirs)
 };
 
 // A child at work; the parent reads its pipes until it ends.

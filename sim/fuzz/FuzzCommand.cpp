@@ -127,6 +127,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     };
 
     std::size_t events = 0;
+    std::map<std::string, std::size_t> reached;
     std::vector<Found> found;
     std::deque<std::pair<int, std::unique_ptr<SequenceChild>>> running;
     int next = 0, done = 0;
@@ -150,6 +151,8 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
             SequenceResult result = it->second->result();
             std::uint64_t seed = sequenceSeed(options.seed, it->first);
             events += result.lines.size();
+            for (const auto& [name, count] : result.reached)
+                reached[name] += count;
             if (!result.error.empty()) {
                 err << "ombrel fuzz: sequence " << it->first << " (seed " << seed << "): " << result.error << '\n';
                 if (!result.violation)
@@ -171,6 +174,15 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     err << "ombrel fuzz: " << done << " sequences and " << events << " events in " << seconds << " s ("
         << (seconds > 0 ? done / seconds : 0) << " sequences/s, " << (seconds > 0 ? events / seconds : 0) << " events/s, "
         << options.jobs << " jobs)\n";
+    // How often the sequences reached the system's main paths, so a campaign that never gets there
+    // shows it.
+    err << "ombrel fuzz: reached";
+    const char* const paths[] = { "unlocked", "applicationLaunched", "cameraActivated", "passcodeKeypadShown",
+        "sideViewDidOpen", "sideViewDidClose", "actionSheetShown", "callDialled", "messageComposeShown",
+        "mailComposeShown", "composeFinished", "musicPlaying" };
+    for (const char* path : paths)
+        err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
+    err << '\n';
 
     // The first violation of each invariant is shrunk; the others are written as they came.
     std::map<int, bool> shrunkInvariant;

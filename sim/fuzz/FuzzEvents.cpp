@@ -1,9 +1,11 @@
 #include "sim/fuzz/FuzzEvents.h"
 
 #include "platform/uikit/Window.h"
+#include "plugins/PluginIdentifiers.h"
 #include "settings/DefaultSettings.h"
 #include "settings/SettingRanges.h"
 #include "sim/scenario/Invariants.h"
+#include "sim/scenario/OnScreen.h"
 #include "sim/scenario/RawSettings.h"
 
 #include <algorithm>
@@ -44,6 +46,91 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     : m_random(seed)
     , m_passcode(std::move(passcode))
 {
+    choosePanels();
+}
+
+std::string EventGenerator::panelChoice()
+{
+    double r = uniform(0, 1);
+    return r < 0.45 ? plugins::kContactsIdentifier : r < 0.75 ? plugins::kPlaylistsIdentifier : r < 0.9 ? "__NONE__"
+                                                                                                  : "com.example.not-installed";
+}
+
+void EventGenerator::choosePanels()
+{
+    // The lock view reads the choice when it is made: a person unlocks and locks again.
+    if (!chance(0.8))
+        return;
+    m_queued.push_back("set kRightView " + panelChoice());
+    m_queued.push_back("set kLeftView " + panelChoice());
+    for (const char* line : { "check unlockable", "lock", "wait 1" })
+        m_queued.push_back(line);
+}
+
+void EventGenerator::planPull(const host::Device& device)
+{
+    std::vector<SidePanel> panels = sidePanels(device);
+    const SidePanel& p = panels[pick(panels.size())];
+    const double W = p.lockViewWidth, w = p.frame.size.width, H = device.state().screenHeight;
+    // Down in the edge strip, then moves toward a stop at, just around or past the threshold where
+    // a release closes instead of opening (a quarter of the panel in), or at the open position.
+    Point at { p.left ? (chance(0.2) ? 0 : uniform(0, 10)) : (chance(0.2) ? W : uniform(W - 10, W)), uniform(H * 0.15, H * 0.85) };
+    const double threshold = p.left ? w * 0.25 : W - w * 0.25, open = p.left ? w : W - w;
+    const double stops[] = { threshold, threshold - 0.5, threshold + 0.5, open, p.left ? open + 30 : open - 30,
+        p.left ? uniform(0, w) : uniform(W - w, W), uniform(0, W) };
+    const double stop = stops[pick(std::size(stops))];
+    m_queued.push_back(touch("down", at));
+    const Point from = at;
+    for (int i = 1, moves = 1 + int(pick(6)); i <= moves; ++i) {
+        m_queued.push_back("wait " + numberText(kFrame));
+        m_queued.push_back(touch("move", { from.x + (stop - from.x) * i / moves, from.y + uniform(-4, 4) }));
+    }
+    double end = uniform(0, 1);
+    if (end < 0.75) {
+        m_queued.push_back(touch("up", m_finger));
+    } else if (end < 0.88) {
+        m_queued.push_back("cancel");
+        m_down = false;
+    } // else the finger stays down
+}
+
+std::optional<std::string> EventGenerator::panelLine(const host::Device& device)
+{
+    if (m_down)
+        return std::nullopt;
+    if (composeSheetShown(device))
+        return std::string(chance(0.6) ? "compose send" : "compose cancel");
+    std::vector<std::string> titles = sheetButtonTitles(device);
+    std::erase_if(titles, [](const std::string& t) { return t.empty() || t.front() == ' ' || t.back() == ' '; });
+    if (!titles.empty())
+        return "sheet " + titles[pick(titles.size())];
+    std::vector<SidePanel> panels = sidePanels(device);
+    if (panels.empty())
+        return std::nullopt;
+    auto showing = std::find_if(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); });
+    if (showing == panels.end()) {
+        planPull(device);
+        std::string line = m_queued.front();
+        m_queued.pop_front();
+        return line;
+    }
+    const quartz::Rect f = showing->frame;
+    const double H = device.state().screenHeight;
+    const bool onList = quartz::rectContainsPoint(f, { quartz::Float(m_finger.x), quartz::Float(m_finger.y) })
+        && scrollViewAt(device, { quartz::Float(m_finger.x), quartz::Float(m_finger.y) });
+    double r = uniform(0, 1);
+    if (onList && r < 0.35) {
+        const double distances[] = { uniform(-400, 400), 5000, -5000, 0.5 };
+        return "scroll " + numberText(distances[pick(std::size(distances))]);
+    }
+    if (r < 0.8) { // a row, or anywhere on the panel
+        Point p { f.origin.x + uniform(0, 1) * f.size.width, std::min<double>(H, f.origin.y + uniform(0, 1) * f.size.height) };
+        return touch("tap", p);
+    }
+    // Beside the panel: the tap that closes it.
+    Point beside { showing->left ? uniform(f.size.width, showing->lockViewWidth) : uniform(0, showing->lockViewWidth - f.size.width),
+        uniform(0, H) };
+    return touch("tap", beside);
 }
 
 double EventGenerator::uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(m_random); }
@@ -184,7 +271,10 @@ std::string EventGenerator::setLine()
         value = numberText(numberFor(key));
     } else {
         bool slot = key.starts_with("kApp") || key.starts_with("kPopupApp");
-        value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
+        if (key == "kRightView" || key == "kLeftView")
+            value = chance(0.7) ? panelChoice() : kWords[pick(std::size(kWords))];
+        else
+            value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }
     return "set " + key + ' ' + value;
 }
@@ -231,8 +321,18 @@ std::string EventGenerator::garbageLine()
 
 std::string EventGenerator::next(const host::Device& device)
 {
+    if (!m_queued.empty()) {
+        std::string line = std::move(m_queued.front());
+        m_queued.pop_front();
+        return line;
+    }
     if (m_gestureActive)
         return gestureLine(device);
+    // A sheet up is answered often (a person seldom leaves one), a panel is played with now and then.
+    const bool sheetUp = !m_down && (composeSheetShown(device) || !sheetButtonTitles(device).empty());
+    if (chance(sheetUp ? 0.6 : 0.15))
+        if (auto line = panelLine(device))
+            return *line;
     host::DeviceState state = device.state();
     if (state.passcodeKeypadShown && chance(0.6)) {
         double r = uniform(0, 1);

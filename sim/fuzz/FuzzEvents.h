@@ -2,8 +2,15 @@
 // The fuzzer's alphabet: random scenario lines made one at a time from what the device shows (the
 // lock view's icons, the keypad, the camera), so a sequence is a scenario `ombrel run` replays.
 //
-//   lock | down/move/up X Y | cancel | wait S | passcode RIGHT/WRONG (keypad up) | dismiss (keypad
-//   up) | closecamera (camera up) | set KEY VALUE | setraw KEY KIND VALUE | garbage-settings ...
+//   lock | down/move/up X Y | tap X Y | cancel | wait S | passcode RIGHT/WRONG (keypad up) | dismiss
+//   (keypad up) | closecamera (camera up) | set KEY VALUE | setraw KEY KIND VALUE |
+//   garbage-settings ... | sheet TITLE (a sheet up) | compose send/cancel (a compose sheet up) |
+//   scroll DY (the last touch on a panel's list)
+//
+// Most sequences start by choosing the side panels (the delivered plug-ins, none, or one that is
+// not installed) and relocking, so the lock view loads them. Panels are then pulled in from both
+// edges by drags that stop at and around the release thresholds, tapped (rows, beside the panel),
+// scrolled, and the sheets they bring up answered.
 //
 // Points come from the track zone, the thumb, every icon and lock button, the folder column and its
 // exact borders, the edge strips, outside the screen and its exact edges. Gestures as a finger
@@ -32,6 +39,10 @@ public:
 
 private:
     std::string touch(const char* verb, Point);
+    void choosePanels();
+    std::optional<std::string> panelLine(const host::Device&);
+    void planPull(const host::Device&);
+    std::string panelChoice();
     std::string gestureLine(const host::Device&);
     void planGesture();
     Point randomPoint(const host::Device&);
@@ -59,6 +70,7 @@ private:
     Point m_legFrom;
     bool m_gestureActive = false;
     bool m_pauseNext = false;
+    std::deque<std::string> m_queued; // lines planned ahead, played before anything else
 };
 
 // The end of every sequence, one line at a time: the finger lifted, a second's rest, the settled

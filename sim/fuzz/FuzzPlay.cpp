@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include "core/SystemNames.h"
@@ -125,6 +126,13 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
             }
         }
     }
+    // What the sequence reached, by trace event (a notification by its name), so a campaign can
+    // tell which paths its sequences took.
+    std::map<std::string, std::size_t> reached;
+    for (const host::TraceEvent& e : device->trace())
+        ++reached[e.name == "notificationPosted" ? e.fields.value("name", std::string("?")) : e.name];
+    for (const auto& [name, count] : reached)
+        report(fd, "C " + std::to_string(count) + ' ' + oneLine(name));
     device.reset();
     if (ok)
         report(fd, "D");

@@ -45,7 +45,8 @@ Json matrix(const quartz::Transform3D& t)
     return out;
 }
 
-// The library's state object, parsed; nothing without the library or on unreadable text.
+} // namespace
+
 std::optional<Json> libraryState(const host::Device& device)
 {
     using StateFunction = const char* (*)();
@@ -60,8 +61,6 @@ std::optional<Json> libraryState(const host::Device& device)
         return std::nullopt;
     return state;
 }
-
-} // namespace
 
 Json dumpView(uikit::View& view)
 {

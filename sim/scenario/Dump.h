@@ -2,7 +2,9 @@
 // The dump: one JSON object describing what the phone shows and holds at one moment.
 //
 //   {"time", "locked", "passcodeKeypadShown", "frontApplication" (bundle id or null),
-//    "state": the library's process-wide values (nulls when no library is loaded),
+//    "state": the library's process-wide values (nulls when no library is loaded), with
+//             "sideViews": {"width" (the lock view's), "left", "right": {"class", "frame"} or
+//             null} (null without a lock view),
 //    "lockView": the lock view's Boolean, number and point fields (null when there is none),
 //    "windows": [view, ...] back to front}
 //
@@ -18,6 +20,7 @@
 // through its exported ombrelStateJSON().
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace host {
 class Device;
@@ -30,5 +33,8 @@ namespace ombrel::sim {
 
 nlohmann::ordered_json dumpView(uikit::View&);
 nlohmann::ordered_json dumpDevice(const host::Device&);
+// The library's state object alone (the dump's "state" with "lockView" in it), without walking the
+// windows; nothing without the library or on unreadable text.
+std::optional<nlohmann::ordered_json> libraryState(const host::Device&);
 
 } // namespace ombrel::sim

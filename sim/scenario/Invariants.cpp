@@ -8,6 +8,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "sim/scenario/Dump.h"
+#include "sim/scenario/OnScreen.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,7 +72,63 @@ bool field(const nlohmann::ordered_json& object, const char* key)
     return at != object.end() && at->is_boolean() && at->get<bool>();
 }
 
+void tap(host::Device& device, quartz::Point at)
+{
+    device.touchDown(at.x, at.y);
+    device.wait(1.0 / 60);
+    device.touchUp(at.x, at.y);
+    device.wait(1);
+}
+
+// What a person does before unlocking a phone that shows a sheet or a panel: the sheet cancelled,
+// the panel closed by a tap beside it (a tap releases the panel the finger last held: a panel
+// left part-way in opens fully first, so a second tap may be needed).
+void clearSheetsAndPanels(host::Device& device)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        if (auto cancel = composeButtonPoint(device, "Cancel")) {
+            tap(device, *cancel);
+            continue;
+        }
+        std::vector<std::string> titles = sheetButtonTitles(device);
+        if (!titles.empty()) {
+            auto it = std::find(titles.begin(), titles.end(), "Cancel");
+            if (auto at = sheetButtonPoint(device, it != titles.end() ? *it : titles.back()))
+                tap(device, *at);
+            continue;
+        }
+        std::vector<SidePanel> showing = sidePanels(device);
+        std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
+        if (showing.empty())
+            return;
+        const SidePanel& p = showing.front();
+        const double H = device.state().screenHeight;
+        const double beside = p.left ? (p.frame.size.width + p.lockViewWidth) / 2 : (p.lockViewWidth - p.frame.size.width) / 2;
+        tap(device, { quartz::Float(beside), quartz::Float(H / 2) });
+    }
+}
+
 } // namespace
+
+std::vector<SidePanel> sidePanels(const host::Device& device)
+{
+    std::vector<SidePanel> found;
+    auto state = libraryState(device);
+    if (!state)
+        return found;
+    const nlohmann::ordered_json& sides = (*state)["sideViews"];
+    if (!sides.is_object() || !sides["width"].is_number())
+        return found;
+    for (const char* side : { "left", "right" }) {
+        const nlohmann::ordered_json& p = sides[side];
+        if (!p.is_object() || !p["class"].is_string() || !p["frame"].is_array() || p["frame"].size() != 4)
+            continue;
+        const nlohmann::ordered_json& f = p["frame"];
+        found.push_back({ std::string(side) == "left", p["class"].get<std::string>(),
+            { { f[0].get<float>(), f[1].get<float>() }, { f[2].get<float>(), f[3].get<float>() } }, sides["width"].get<double>() });
+    }
+    return found;
+}
 
 std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int32_t tag)
 {
@@ -87,8 +144,8 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable" };
-    return invariant >= 1 && invariant <= 8 ? names[invariant] : names[0];
+        "unlockable", "parked", "panel actions" };
+    return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
 std::string violationText(const Violation& v)
@@ -116,7 +173,7 @@ std::optional<Violation> InvariantChecker::injected(const host::TraceEvent& even
         std::abort();
     int invariant = 0;
     std::from_chars(what.data(), what.data() + what.size(), invariant);
-    if (invariant < 1 || invariant > 8)
+    if (invariant < 1 || invariant > kInvariantCount)
         return std::nullopt;
     return broken(invariant, "injected failure after " + event.name + " (OMBREL_FUZZ_INJECT)");
 }
@@ -137,7 +194,11 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
         if (e.name == "lockScreenShown") {
             m_unlockedSinceLock = false;
             m_authorised = false;
+        } else if (e.name == "callDialled" || e.name == "messageComposeShown" || e.name == "mailComposeShown"
+            || e.name == "composeFinished" || e.name == "musicPlaying" || e.name == "actionSheetShown") {
+            m_panelActionSinceRequest = e.name;
         } else if (e.name == "unlockRequested") {
+            m_panelActionSinceRequest.reset();
             m_authorised = false;
             m_successSinceRequest = false;
             nlohmann::ordered_json state = dumpDevice(device)["state"];
@@ -149,12 +210,16 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
             bool success = e.fields.value("success", false);
             m_authorised = m_authorised || success;
             m_successSinceRequest = m_successSinceRequest || success;
+            if (success)
+                m_panelActionSinceRequest.reset();
         } else if (e.name == "passcodeKeypadHidden") {
             if (!m_successSinceRequest && m_requestApplication)
                 m_abandoned.insert(*m_requestApplication);
         } else if (e.name == "unlocked") {
             if (m_passcode && !m_authorised)
                 return broken(1, "unlocked without a right passcode for the outstanding unlock request" + at);
+            if (m_panelActionSinceRequest)
+                return broken(10, "unlocked after " + *m_panelActionSinceRequest + " with no unlock asked for since" + at);
             m_authorised = false;
             m_unlockedSinceLock = true;
         } else if (e.name == "applicationLaunched") {
@@ -232,6 +297,10 @@ std::optional<Violation> InvariantChecker::checkSettled(host::Device& device)
     if (!state.locked || state.cameraShowing || state.passcodeKeypadShown || state.asleep
         || field(dumped["state"], "unlockInProgress") || field(fields, "deviceShouldUnlock"))
         return std::nullopt; // it is not meant to take touches now (or a touch only wakes the screen)
+    // A panel showing takes the next touch anywhere (it closes the panel); a sheet takes them all.
+    std::vector<SidePanel> panels = sidePanels(device);
+    if (sheetOnScreen(device) || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
+        return std::nullopt;
     // A thumb hidden while the stock slider is in charge still starts tracking where it rests.
     std::vector<uikit::View*> thumbs = lockViewSubviews(device, kThumbTag);
     uikit::View* thumb = thumbs.empty() ? nullptr : thumbs.front();
@@ -265,6 +334,7 @@ std::optional<Violation> InvariantChecker::checkUnlockable(host::Device& device)
         device.touchUp(state.screenWidth / 2, state.screenHeight / 2);
         device.wait(0.5);
     }
+    clearSheetsAndPanels(device);
     if (!device.state().locked)
         return broken(8, "the phone did not lock");
     std::vector<uikit::View*> thumbs = lockViewSubviews(device, kThumbTag);
@@ -308,6 +378,27 @@ std::optional<Violation> InvariantChecker::checkRelocked(const host::Device& dev
                 + (expected ? "on" : "off") + ")");
     if (expected && views.front().second != "SBAlertWindow")
         return broken(6, "the lock view is in a " + views.front().second + ", not the alert window");
+    return checkParked(device);
+}
+
+std::optional<Violation> InvariantChecker::checkParked(const host::Device& device)
+{
+    if (auto sheet = sheetOnScreen(device))
+        return broken(9, sheet.value() + " is on screen after the phone relocked");
+    const host::DeviceState state = device.state();
+    const quartz::Size screen { quartz::Float(state.screenWidth), quartz::Float(state.screenHeight) };
+    for (const SidePanel& p : sidePanels(device)) {
+        const char* side = p.left ? "left" : "right";
+        const double parkedX = p.left ? -p.frame.size.width : p.lockViewWidth;
+        if (p.frame.origin.x != parkedX)
+            return broken(9, std::string("the ") + side + " panel stands at x " + std::to_string(p.frame.origin.x)
+                    + ", not parked at " + std::to_string(parkedX) + ", after the phone relocked");
+        // A panel of an earlier lock view left behind in the lock window would show too.
+        for (const quartz::Rect& f : screenFramesOfClass(device, p.className))
+            if (f.size.width > 0 && f.size.height > 0 && quartz::maxX(f) > 0 && f.origin.x < screen.width
+                && quartz::maxY(f) > 0 && f.origin.y < screen.height)
+                return broken(9, "a " + p.className + " shows at " + pointText(f.origin) + " after the phone relocked");
+    }
     return std::nullopt;
 }
 

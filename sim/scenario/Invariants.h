@@ -8,19 +8,27 @@
 //                for the application of an unlock that was abandoned (keypad dismissed)
 //   3 crash      no crash, sanitizer report, escaping exception or hang (seen by the fuzzer)
 //   4 settled    with the finger up and the animations over, the lock view is not tracking and a
-//                touch on its thumb starts tracking (unless unlocking, unlocked or the camera is up)
+//                touch on its thumb starts tracking (unless unlocking, unlocked, the camera is up, a
+//                panel shows or a sheet is on screen)
 //   5 settings   the settings file parses as a dictionary (bytes a step wrote on purpose excepted
 //                while they last), and every default key the system wrote has the default's kind
 //   6 relocked   lock, unlock, lock ends locked with exactly one lock view in the alert window
 //   7 leaks      the sanitizer's leak check is clean (seen by the fuzzer)
 //   8 unlockable whatever the settings, a person can unlock: with the lock view up, a drag from the
 //                thumb's rest centre onto the unlock button (then the passcode); with the system
-//                off or the stock slider bar shown, the stock knob slid to the end
+//                off or the stock slider bar shown, the stock knob slid to the end (a sheet on
+//                screen cancelled and an open panel closed by a tap beside it first)
+//   9 parked     after lock, unlock, lock both panels stand parked outside their edges, no panel
+//                of theirs shows anywhere on screen, and no action or compose sheet is on screen
+//  10 panel      `unlocked` never follows a panel's action (`actionSheetShown`, `callDialled`,
+//     actions    `messageComposeShown`, `mailComposeShown`, `composeFinished`, `musicPlaying`)
+//                without an unlock asked for after it
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
 
 #include "host/Device.h"
+#include "platform/quartz/Geometry.h"
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -34,13 +42,27 @@ class View;
 
 namespace ombrel::sim {
 
+inline constexpr int kInvariantCount = 10;
+
 struct Violation {
-    int invariant = 0; // 1 to 8
+    int invariant = 0; // 1 to kInvariantCount
     std::string what;
 };
 
 // The subviews with that tag of the lock view on screen, back to front (none without one).
 std::vector<uikit::View*> lockViewSubviews(const host::Device&, std::int32_t tag);
+
+// A side's panel as the library reports it: its class (the plug-in's), its frame in the lock view,
+// and the lock view's width its parked and open positions depend on.
+struct SidePanel {
+    bool left = false;
+    std::string className;
+    quartz::Rect frame;
+    double lockViewWidth = 0;
+    bool showing() const { return left ? frame.origin.x > -frame.size.width : frame.origin.x < lockViewWidth; }
+};
+// The panels of the lock view on screen (none without one).
+std::vector<SidePanel> sidePanels(const host::Device&);
 
 // "invariant 4 (settled): what".
 std::string violationText(const Violation&);
@@ -57,7 +79,7 @@ public:
     // Invariant 4, with the finger up: touches the thumb (down, then cancelled, then a second's
     // wait) when the lock view should take touches.
     std::optional<Violation> checkSettled(host::Device&);
-    // Invariant 6, after lock, unlock, lock.
+    // Invariants 6 and 9, after lock, unlock, lock.
     std::optional<Violation> checkRelocked(const host::Device&);
     // Invariant 8: brings up the plain lock screen (camera closed, keypad dismissed, locked, screen
     // awake), unlocks as a person would and answers whether the phone unlocked.
@@ -71,6 +93,7 @@ private:
     std::optional<Violation> scanTrace(host::Device&);
     std::optional<Violation> checkSettingsFile();
     std::optional<Violation> injected(const host::TraceEvent&) const;
+    std::optional<Violation> checkParked(const host::Device&);
 
     std::optional<std::string> m_passcode;
     std::size_t m_seen = 0;
@@ -79,6 +102,7 @@ private:
     bool m_successSinceRequest = false;
     std::optional<std::string> m_requestApplication; // pending at the last unlock request
     std::set<std::string> m_abandoned;
+    std::optional<std::string> m_panelActionSinceRequest; // the last panel action's event since an unlock was asked
     std::optional<std::string> m_garbage; // bytes written on purpose, while the file holds them
     std::set<std::string> m_rawKeys;
     struct FileStamp {

@@ -42,15 +42,59 @@ quartz::Point centreOnScreen(uikit::View& v)
     return { inWindow.x + origin.x, inWindow.y + origin.y };
 }
 
+uikit::ActionSheet* frontSheet(const host::Device& device)
+{
+    return static_cast<uikit::ActionSheet*>(frontMost(device, [](uikit::View& v) {
+        auto* sheet = dynamic_cast<uikit::ActionSheet*>(&v);
+        return sheet && sheet->isVisible() && !sheet->m_dismissing;
+    }));
+}
+
+uikit::View* frontComposeSheet(const host::Device& device)
+{
+    return frontMost(device, [](uikit::View& v) { return v.className() == services::kComposeSheetViewClass; });
+}
+
 } // namespace
+
+std::vector<std::string> sheetButtonTitles(const host::Device& device)
+{
+    uikit::ActionSheet* sheet = frontSheet(device);
+    return sheet ? sheet->buttonTitles() : std::vector<std::string> {};
+}
+
+bool composeSheetShown(const host::Device& device) { return frontComposeSheet(device) != nullptr; }
+
+std::optional<std::string> sheetOnScreen(const host::Device& device)
+{
+    if (uikit::View* sheet = frontMost(device, [](uikit::View& v) { return dynamic_cast<uikit::ActionSheet*>(&v) != nullptr; })) {
+        auto* action = static_cast<uikit::ActionSheet*>(sheet);
+        return "an action sheet (\"" + action->m_title + "\")";
+    }
+    if (frontComposeSheet(device))
+        return std::string("a compose sheet");
+    return std::nullopt;
+}
+
+std::vector<quartz::Rect> screenFramesOfClass(const host::Device& device, const std::string& className)
+{
+    std::vector<quartz::Rect> frames;
+    for (uikit::Window* window : device.windows())
+        visit(*window, [&](uikit::View& v) {
+            if (v.className() != className)
+                return;
+            quartz::Rect b = v.bounds();
+            quartz::Point origin = window->frame().origin;
+            quartz::Point a = v.convertPointTo(b.origin, nullptr);
+            quartz::Point z = v.convertPointTo({ b.origin.x + b.size.width, b.origin.y + b.size.height }, nullptr);
+            frames.push_back({ { a.x + origin.x, a.y + origin.y }, { z.x - a.x, z.y - a.y } });
+        });
+    return frames;
+}
 
 std::optional<quartz::Point> sheetButtonPoint(const host::Device& device, const std::string& title)
 {
-    uikit::View* found = frontMost(device, [](uikit::View& v) {
-        auto* sheet = dynamic_cast<uikit::ActionSheet*>(&v);
-        return sheet && sheet->isVisible() && !sheet->m_dismissing;
-    });
-    auto* sheet = static_cast<uikit::ActionSheet*>(found);
+    uikit::ActionSheet* sheet = frontSheet(device);
     if (!sheet)
         return std::nullopt;
     const std::vector<std::string>& titles = sheet->buttonTitles();
@@ -63,7 +107,7 @@ std::optional<quartz::Point> sheetButtonPoint(const host::Device& device, const 
 
 std::optional<quartz::Point> composeButtonPoint(const host::Device& device, const std::string& title)
 {
-    uikit::View* sheet = frontMost(device, [](uikit::View& v) { return v.className() == services::kComposeSheetViewClass; });
+    uikit::View* sheet = frontComposeSheet(device);
     if (!sheet)
         return std::nullopt;
     uikit::View* button = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/quartz/Geometry.h"
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 class Device;
@@ -21,6 +22,15 @@ namespace ombrel::sim {
 std::optional<quartz::Point> sheetButtonPoint(const host::Device&, const std::string& title);
 // The same for the front-most compose sheet's bar ("Send", "Cancel").
 std::optional<quartz::Point> composeButtonPoint(const host::Device&, const std::string& title);
+// The button titles of the front-most action sheet shown, in order; none without one.
+std::vector<std::string> sheetButtonTitles(const host::Device&);
+// Whether a compose sheet (message or mail) shows.
+bool composeSheetShown(const host::Device&);
+// What sheet is on screen, even one sliding away ("an action sheet (\"TITLE\")", "a compose
+// sheet"); nothing when none is.
+std::optional<std::string> sheetOnScreen(const host::Device&);
+// The frames, in screen points, of every view of that class drawn in the visible windows.
+std::vector<quartz::Rect> screenFramesOfClass(const host::Device&, const std::string& className);
 // The scroll view (a list) holding the view a touch at that screen point would reach.
 uikit::ScrollView* scrollViewAt(const host::Device&, quartz::Point);
 

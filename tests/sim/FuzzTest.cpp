@@ -87,6 +87,12 @@ TEST_F(FuzzTest, ASmallCampaignFindsNoViolation)
         EXPECT_EQ(result.status, 0) << c.profile << '\n' << result.err;
         EXPECT_TRUE(std::regex_match(result.out, std::regex("30 sequences, [1-9][0-9]* events, 0 violations\n"))) << result.out;
         EXPECT_TRUE(!std::filesystem::exists(outFolder()) || scenarioFiles(outFolder()).empty());
+        // The sequences get to the unlock and pull the panels in, and the summary says so.
+        std::smatch reached;
+        ASSERT_TRUE(std::regex_search(result.err, reached, std::regex("reached unlocked ([0-9]+),.* sideViewDidOpen ([0-9]+),")))
+            << result.err;
+        EXPECT_GT(std::stoul(reached[1]), 0u) << result.err;
+        EXPECT_GT(std::stoul(reached[2]), 0u) << result.err;
     }
 }
 
@@ -94,7 +100,7 @@ TEST_F(FuzzTest, AnInjectedViolationIsShrunkAndReplays)
 {
     // The ending of a sequence never opens the camera: the release on the camera button must stay.
     ScopedEnv inject("OMBREL_FUZZ_INJECT", "2:cameraActivated");
-    Result result = fuzz({"--seed", "11", "--sequences", "12", "--max-events", "60", "--passcode", "1234"});
+    Result result = fuzz({"--seed", "14", "--sequences", "12", "--max-events", "60", "--passcode", "1234"});
     ASSERT_EQ(result.status, 1) << result.err;
     std::smatch count;
     ASSERT_TRUE(std::regex_match(result.out, count, std::regex("12 sequences, [0-9]+ events, ([1-9][0-9]*) violations\n"))) << result.out;

@@ -4,7 +4,12 @@
 // for lists and sheets be tried through the command without the system's own panels.
 //
 // Rows: "Person-N", 60 points high, 40 of them, in a 220-point-wide list at (0, 20), tag 7001.
-// The sheet of row N: title "Person-N", buttons "Call 555-N" (destructive), "Text 555-N", "Cancel".
+// The sheet of row N: title "Person-N", buttons "Call 555-N" (destructive), "Text 555-N", "Call
+// and unlock 555-N", "Cancel".
+//
+// Faults on purpose, for the invariants' tests: "Call and unlock" dials and then finishes the lock
+// screen's way out itself, with no unlock asked for; and the library's state reports the list as
+// the left panel standing open, as a panel that never parks would.
 
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
@@ -49,15 +54,20 @@ void select(Object* o, Sel, Object*, Object* path)
     std::string n = std::to_string(static_cast<IndexPath*>(path)->row);
     Ref<ActionSheet> sheet = ActionSheet::make("Person-" + n, o, "", "Call 555-" + n, {});
     sheet->addButton("Text 555-" + n);
+    sheet->addButton("Call and unlock 555-" + n);
     runtime::send<void>(sheet.get(), Sel("setCancelButtonIndex:"), sheet->addButton("Cancel"));
     sheet->showInView(P(o)->list->window());
 }
 void clicked(Object* o, Sel, Object* sheet, std::int32_t index)
 {
     std::string title = static_cast<ActionSheet*>(sheet)->buttonTitles()[std::size_t(index)];
-    std::string number = title.substr(title.find(' ') + 1);
+    std::string number = title.substr(title.rfind(' ') + 1);
     if (title.starts_with("Call "))
         services::CTCallDial(number);
+    if (title.starts_with("Call and unlock ")) {
+        Object* away = runtime::send<Object*>(runtime::lookUpClass("SBAwayController"), Sel("sharedAwayController"));
+        runtime::send<void>(away, Sel("_awayViewFinishedAnimatingOut:"), static_cast<Object*>(nullptr));
+    }
     if (!title.starts_with("Text "))
         return;
     Panel* panel = P(o);
@@ -118,3 +128,8 @@ void showPanel()
 }();
 
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) const char* ombrelStateJSON()
+{
+    return R"({"sideViews": {"width": 320, "left": {"class": "UITableView", "frame": [0, 20, 220, 440]}, "right": null}})";
+}

@@ -103,6 +103,14 @@ const LineCase kLines[] = {
     { "ComposeNeedsSendOrCancel", "compose maybe\n", 2, "is neither send nor cancel" },
     { "ScrollNeedsADistance", "scroll far\n", 2, "is not a distance in points" },
     { "SheetNeedsATitle", "sheet\n", 2, "expected: sheet TITLE" },
+    // The invariants about panels, against the stand-in's faults.
+    { "UnlockAfterAPanelActionIsAViolation",
+        "invariants\ntap 100 110\nwait 0.3\nsheet Call and unlock 555-1\nwait 0.5\n", 1,
+        "invariant 10 (panel actions): unlocked after callDialled with no unlock asked for since" },
+    { "ASheetOnScreenAfterRelockIsAViolation", "set enabled no\ninvariants\ntap 100 110\nwait 0.3\ncheck relocked\n", 1,
+        "invariant 9 (parked): an action sheet (\"Person-1\") is on screen after the phone relocked" },
+    { "APanelStandingOpenAfterRelockIsAViolation", "set enabled no\ninvariants\ncheck relocked\n", 1,
+        "invariant 9 (parked): the left panel stands at x 0.000000, not parked at -220.000000" },
 };
 
 class PanelLineCases : public PanelLines, public ::testing::WithParamInterface<LineCase> { };
