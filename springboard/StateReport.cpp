@@ -81,6 +81,17 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
     return text.c_str();
 }
 
+// The side views alone (the state's "sideViews"), for tools that ask after every step where the
+// panels stand without paying for the whole state.
+extern "C" OMBREL_EXPORT const char* ombrelSideViewsJSON()
+{
+    using namespace ombrel;
+    static std::string text;
+    OmbrelView* view = currentLockView();
+    text = (view ? sideViews(view) : nlohmann::ordered_json(nullptr)).dump();
+    return text.c_str();
+}
+
 // Switches the library's settings cache, for benchmarks that compare loads with and without it.
 extern "C" OMBREL_EXPORT void ombrelSetSettingsCacheEnabled(bool enabled)
 {

@@ -328,9 +328,12 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (m_gestureActive)
         return gestureLine(device);
-    // A sheet up is answered often (a person seldom leaves one), a panel is played with now and then.
+    // A sheet up is answered often (a person seldom leaves one), an open panel is used more often
+    // than not, and a parked one is pulled now and then.
     const bool sheetUp = !m_down && (composeSheetShown(device) || !sheetButtonTitles(device).empty());
-    if (chance(sheetUp ? 0.6 : 0.15))
+    std::vector<SidePanel> panels = m_down || sheetUp ? std::vector<SidePanel> {} : sidePanels(device);
+    const bool panelShowing = std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); });
+    if (chance(sheetUp ? 0.6 : panelShowing ? 0.5 : 0.15))
         if (auto line = panelLine(device))
             return *line;
     host::DeviceState state = device.state();

@@ -113,10 +113,13 @@ void clearSheetsAndPanels(host::Device& device)
 std::vector<SidePanel> sidePanels(const host::Device& device)
 {
     std::vector<SidePanel> found;
-    auto state = libraryState(device);
-    if (!state)
-        return found;
-    const nlohmann::ordered_json& sides = (*state)["sideViews"];
+    using SideViewsFunction = const char* (*)();
+    auto function = reinterpret_cast<SideViewsFunction>(device.librarySymbol("ombrelSideViewsJSON"));
+    const char* text = function ? function() : nullptr;
+    nlohmann::ordered_json sides = text ? nlohmann::ordered_json::parse(text, nullptr, false) : nlohmann::ordered_json();
+    if (!text) // a library without the short form (a stand-in) may still report them in its state
+        if (auto state = libraryState(device))
+            sides = (*state)["sideViews"];
     if (!sides.is_object() || !sides["width"].is_number())
         return found;
     for (const char* side : { "left", "right" }) {
