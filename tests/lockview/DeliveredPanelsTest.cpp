@@ -9,8 +9,10 @@
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/Window.h"
 #include "tests/lockview/DeviceFixture.h"
+#include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <functional>
 #include <thread>
 
 using namespace lockviewtest;
@@ -146,7 +148,8 @@ TEST_F(DeliveredPanels, AClosingPanelScrollsItsOwnListBackToTheTop)
     std::size_t from = eventCount();
     runtime::send(lockView(), Sel("hideLeftView"));
     device->wait(0.3);
-    ASSERT_NE(std::find(eventsSince(from).begin(), eventsSince(from).end(), "notificationPosted sideViewDidClose"), eventsSince(from).end());
+    std::vector<std::string> events = eventsSince(from);
+    ASSERT_NE(std::find(events.begin(), events.end(), "notificationPosted sideViewDidClose"), events.end());
     EXPECT_FLOAT_EQ(rows->contentOffset().y, scrolled);
     EXPECT_TRUE(runtime::send<bool>(lockView(), Sel("rightViewOpen")));
 
