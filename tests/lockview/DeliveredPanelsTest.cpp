@@ -181,8 +181,9 @@ TEST_F(DeliveredPanels, TheRowUnderTheFingerIsHighlightedUntilTheListScrolls)
     EXPECT_EQ(selectedCell(right), cell);
     EXPECT_TRUE(isGrey(cell->contentView()->backgroundColor(), 0.2f, 0.2f)) << "the highlight colour";
     for (uikit::TableViewCell* other : rows->visibleCells())
-        if (other != cell)
+        if (other != cell) {
             EXPECT_TRUE(isGrey(other->contentView()->backgroundColor(), 0, 0.2f)) << "only the touched row";
+        }
 
     // Dragging the list takes the finger off the row: it goes back to the normal colour, and the
     // lift selects nothing.

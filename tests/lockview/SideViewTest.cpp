@@ -258,8 +258,9 @@ TEST_F(SideViews, APullFromTheRightEdgeRevealsThePanelAndATapClosesIt)
     EXPECT_TRUE(ask("rightViewOpen"));
     EXPECT_EQ(sideViewNotifications(from), (Strings { "sideViewWillOpen", "sideViewDidOpen" }));
     for (const host::TraceEvent& e : device->trace())
-        if (e.name == "notificationPosted" && e.fields["name"].get<std::string>().starts_with("sideView"))
+        if (e.name == "notificationPosted" && e.fields["name"].get<std::string>().starts_with("sideView")) {
             EXPECT_EQ(e.fields["object"], "com.example.panel") << "the panel names itself";
+        }
     // The screen does not dim while the panel is open.
     device->wait(10);
     EXPECT_FALSE(device->state().screenDimmed);
