@@ -33,11 +33,22 @@ runtime::Ref<runtime::Object> scanPlugins(const std::function<ScanAnswer(runtime
         bool loaded = bundle->load();
         runtime::Class* principal = bundle->principalClass();
         runtime::Ref<runtime::Object> instance;
-        if (loaded && principal) {
-            runtime::Ref<runtime::Object> fresh = runtime::alloc(principal);
-            instance = runtime::send<runtime::Object*>(fresh.get(), initSelector());
+        ScanAnswer answer = ScanAnswer::Next;
+        // A plug-in is someone else's code: whatever it throws from its `init` or from what the
+        // caller asks it must not take the lock screen down with it. Such a plug-in is passed over
+        // like one that does not load. The exception is gone by the end of the handler, before the
+        // bundle (which may hold its type and destructor) is unloaded below.
+        try {
+            if (loaded && principal) {
+                runtime::Ref<runtime::Object> fresh = runtime::alloc(principal);
+                instance = runtime::send<runtime::Object*>(fresh.get(), initSelector());
+            }
+            if (instance)
+                answer = visit(instance.get());
+        } catch (...) {
+            answer = ScanAnswer::Next;
         }
-        if (instance && visit(instance.get()) == ScanAnswer::Keep)
+        if (instance && answer == ScanAnswer::Keep)
             return instance; // the bundle object goes; its code stays loaded
 
         instance = nullptr; // gone before its classes

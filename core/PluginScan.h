@@ -18,7 +18,7 @@ enum class ScanAnswer { Next, Keep };
 // Visits the instance of every plug-in bundle that loads and initialises; the first answered with
 // Keep ends the scan and is handed over, its bundle left loaded for good (its code must outlive
 // the instance, whoever holds it last). Nothing when no instance was kept (or the directory cannot
-// be listed).
+// be listed). An exception out of a plug-in's `init`, or out of `visit`, passes that plug-in over.
 runtime::Ref<runtime::Object> scanPlugins(const std::function<ScanAnswer(runtime::Object* instance)>& visit);
 
 } // namespace ombrel

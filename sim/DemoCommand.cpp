@@ -7,6 +7,8 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
+#include "sim/SettingsCommand.h"
+#include "plugins/PluginIdentifiers.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -54,20 +56,24 @@ struct Finger {
     }
 };
 
-// Whether the trace holds these events in this order (an event with a bundle identifier as
-// "applicationLaunched=ID").
-std::optional<std::string> missingStep(const std::vector<host::TraceEvent>& trace, const std::vector<std::string>& steps)
+// An event the demo must have caused, with one of its fields when that matters
+// ("applicationLaunched" bundleID=com.apple.Preferences).
+struct Step {
+    const char* event;
+    const char* field = nullptr;
+    const char* value = nullptr;
+};
+
+// Whether the trace holds these events in this order; the first one missing, as "event field=value".
+std::optional<std::string> missingStep(const std::vector<host::TraceEvent>& trace, const std::vector<Step>& steps)
 {
     std::size_t i = 0;
-    for (const std::string& step : steps) {
-        auto equals = step.find('=');
-        std::string name = step.substr(0, equals);
+    for (const Step& step : steps) {
         bool found = false;
         for (; i < trace.size() && !found; ++i)
-            found = trace[i].name == name
-                && (equals == std::string::npos || trace[i].fields.value("bundleID", "") == step.substr(equals + 1));
+            found = trace[i].name == step.event && (!step.field || trace[i].fields.value(step.field, "") == step.value);
         if (!found)
-            return step;
+            return std::string(step.event) + (step.field ? std::string(" ") + step.field + "=" + step.value : "");
     }
     return std::nullopt;
 }
@@ -100,6 +106,9 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
 
     std::ostringstream initOut;
     if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt }, initOut, err); status != 0)
+        return status;
+    std::ostringstream settingsOut;
+    if (int status = runSettings({ root, "set", "kRightView", plugins::kContactsIdentifier, "", false }, settingsOut, err); status != 0)
         return status;
     err << "ombrel demo: a fresh " << profile->name << " (" << profile->model << ", " << profile->systemVersion
         << ") in " << root << '\n';
@@ -152,6 +161,24 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     film.frame();
     film.film(0.6);
     film.moment("Locked: the thumb at rest");
+
+    // The contacts panel: pulled in from the right edge, let go (it slides fully in), held a
+    // moment, then a tap beside it sends it back.
+    phase("pulling the contacts panel in from the right edge");
+    Finger edge { *device, { screen.width - 3, screen.height / 2 } };
+    device->touchDown(edge.at.x, edge.at.y);
+    film.film(0.4, edge.to({ screen.width - 150, screen.height / 2 }));
+    device->touchUp(edge.at.x, edge.at.y);
+    film.film(0.3);
+    phase("the contacts panel open");
+    film.film(0.8);
+    film.moment("Pulled in: the contacts panel");
+    phase("the contacts panel going back");
+    device->touchDown(40, screen.height / 2);
+    device->touchUp(40, screen.height / 2);
+    film.film(0.1);
+    film.moment("A tap beside it: it slides back");
+    film.film(0.5);
 
     phase("touching the thumb");
     Finger finger { *device, thumb[0]->center() };
@@ -210,12 +237,14 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::optional<std::string> missing = missingStep(trace,
-        { "lockViewCreated", "lockScreenShown", "unlockRequested", "unlocked", "applicationLaunched=com.apple.Preferences" });
+        { { "lockViewCreated" }, { "lockScreenShown" }, { "notificationPosted", "name", "sideViewDidOpen" },
+            { "notificationPosted", "name", "sideViewDidClose" }, { "unlockRequested" }, { "unlocked" },
+            { "applicationLaunched", "bundleID", "com.apple.Preferences" } });
     out << "ombrel demo: " << profile->name << ", " << film.frameCount() << " frames at " << DemoRecorder::kFramesPerSecond
         << " per second (" << double(film.frameCount()) / DemoRecorder::kFramesPerSecond << " s of screen time)\n";
-    out << "  happened      the lock screen came up; the thumb brought the icons in, crossed the row, opened the\n"
-           "                folder and chose Settings; the release rained the icons away, unlocked the phone\n"
-           "                and brought "
+    out << "  happened      the lock screen came up; the contacts panel came in from the right edge and went\n"
+           "                back; the thumb brought the icons in, crossed the row, opened the folder and chose\n"
+           "                Settings; the release rained the icons away, unlocked the phone and brought "
         << state.frontApplication.value_or("nothing") << " to the front (" << trace.size() << " events)\n";
     out << "  frames        " << film.framePath(1) << " ... " << film.framePath(film.frameCount()) << '\n';
     out << "  contact sheet " << sheet << '\n';

@@ -1,6 +1,7 @@
 #pragma once
-// `ombrel demo`: a fresh device, locked, and the thumb's whole journey filmed: touch (the icons come
-// in), across the row (the icons pulse), onto the folder (its applications rise), up onto Settings,
+// `ombrel demo`: a fresh device with the contacts panel on the right, locked; the panel pulled in
+// from the right edge, held open and sent back; then the thumb's whole journey filmed: touch (the
+// icons come in), across the row (the icons pulse), onto the folder (its applications rise), up onto Settings,
 // let go (the icons fall, the phone unlocks, Settings comes up). Writes the frames at 30 per
 // second, a contact sheet of the key moments with captions, and the event trace.
 

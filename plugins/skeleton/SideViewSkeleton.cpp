@@ -9,8 +9,7 @@
 #include "platform/uikit/Font.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Screen.h"
-#include <map>
-#include <mutex>
+#include <dlfcn.h>
 
 namespace plugins {
 
@@ -98,18 +97,24 @@ Object* init(Object* self, Sel)
     return made;
 }
 
-// One instance per class, made once even under concurrent first calls.
+// The shared instance lives for the process, so its code must too: the bundle is pinned in memory,
+// and a later unload (the lock view's scan unloads every bundle it does not keep) leaves its classes
+// in place instead of orphaning the instance.
+Object* makeSharedInstance(Object* cls)
+{
+    Dl_info image {};
+    if (::dladdr(reinterpret_cast<const void*>(&makeSharedInstance), &image) && image.dli_fname)
+        ::dlopen(image.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); // never closed
+    static const Sel initSel("init");
+    Ref<Object> fresh = runtime::alloc(static_cast<runtime::Class*>(cls));
+    return Ref<Object>(runtime::send<Object*>(fresh.get(), initSel)).leak();
+}
+
+// Made once even under concurrent first calls: the static's own guard lets one caller run `init`
+// while the others wait for it. A bundle holds one plug-in class, so one instance per bundle.
 Object* sharedInstance(Object* cls, Sel)
 {
-    static std::mutex guard;
-    static std::map<Object*, Object*> instances; // the instances themselves live for the process
-    std::lock_guard lock(guard);
-    Object*& instance = instances[cls];
-    if (!instance) {
-        static const Sel initSel("init");
-        Ref<Object> fresh = runtime::alloc(static_cast<runtime::Class*>(cls));
-        instance = Ref<Object>(runtime::send<Object*>(fresh.get(), initSel)).leak();
-    }
+    static Object* const instance = makeSharedInstance(cls);
     return instance;
 }
 

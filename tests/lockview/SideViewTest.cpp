@@ -43,6 +43,15 @@ struct SideViews : DeviceFixture {
         const foundation::Value* v = settings.find(key);
         return v && v->asString() ? *v->asString() : std::string();
     }
+    // Drags the thumb onto the unlock button as a person would; whether the phone unlocked.
+    bool unlockWithThumb()
+    {
+        device->touchDown(160, 402.5);
+        device->touchMove(275, 402.5);
+        device->touchUp(275, 402.5);
+        device->wait(1);
+        return !device->state().locked;
+    }
     std::vector<std::string> sideViewNotifications(std::size_t from) const
     {
         Strings out;
@@ -152,6 +161,43 @@ TEST_F(SideViews, BrokenBundlesArePassedOver)
     EXPECT_EQ(stored("kLeftView"), "__NONE__");
 }
 
+// A plug-in that fails in its own code is passed over like one that does not load: the lock screen
+// comes up (and again at the next lock) and the thumb unlocks; a later bundle answering the same
+// identifier serves the side, and without one the choice is reset.
+TEST_F(SideViews, APluginThatFailsIsPassedOver)
+{
+    struct Case {
+        const char* principal;
+        const char* how;
+    } cases[] = {
+        { "FixtureNilInit", "init gives nothing" },
+        { "FixtureThrowingInit", "init throws a C++ exception" },
+        { "FixtureRaisingInit", "init raises the platform's exception" },
+        { "FixtureThrowingIdentifier", "identifier throws" },
+    };
+    for (const Case& c : cases)
+        for (bool twin : { false, true }) {
+            freshRoot();
+            installFixturePlugin(root, "a-failing.bundle", c.principal);
+            if (twin)
+                installFixturePlugin(root, "b-panel.bundle", "FixturePanel");
+            setSetting("kRightView", "com.example.panel");
+            ASSERT_EXIT(
+                {
+                    boot();
+                    uikit::View* right = side("rightSideView");
+                    bool served = twin ? right && right->className() == "FixturePanel"
+                                       : !right && !flag("isRightViewEnabled") && stored("kRightView") == "__NONE__";
+                    bool unlocked = unlockWithThumb();
+                    device->lock();
+                    bool relocked = device->state().locked && lockView();
+                    std::exit(served && unlocked && relocked && unlockWithThumb() ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "")
+                << c.how << (twin ? ", listed before a good plug-in" : ", alone");
+        }
+}
+
 TEST_F(SideViews, ThePanelTakesTheThemeColourWhenItAsks)
 {
     struct Case {
@@ -212,8 +258,9 @@ TEST_F(SideViews, APullFromTheRightEdgeRevealsThePanelAndATapClosesIt)
     EXPECT_TRUE(ask("rightViewOpen"));
     EXPECT_EQ(sideViewNotifications(from), (Strings { "sideViewWillOpen", "sideViewDidOpen" }));
     for (const host::TraceEvent& e : device->trace())
-        if (e.name == "notificationPosted" && e.fields["name"].get<std::string>().starts_with("sideView"))
+        if (e.name == "notificationPosted" && e.fields["name"].get<std::string>().starts_with("sideView")) {
             EXPECT_EQ(e.fields["object"], "com.example.panel") << "the panel names itself";
+        }
     // The screen does not dim while the panel is open.
     device->wait(10);
     EXPECT_FALSE(device->state().screenDimmed);
@@ -227,12 +274,7 @@ TEST_F(SideViews, APullFromTheRightEdgeRevealsThePanelAndATapClosesIt)
     EXPECT_FLOAT_EQ(right->frame().origin.x, 320);
     EXPECT_FALSE(ask("rightViewShowing"));
     EXPECT_EQ(sideViewNotifications(from), (Strings { "sideViewWillClose", "sideViewDidClose" }));
-    // The thumb is back and unlocks.
-    device->touchDown(160, 402.5);
-    device->touchMove(275, 402.5);
-    device->touchUp(275, 402.5);
-    device->wait(1);
-    EXPECT_FALSE(device->state().locked);
+    EXPECT_TRUE(unlockWithThumb()) << "the thumb is back and unlocks";
 }
 
 TEST_F(SideViews, APanelHeldShortOfOpenIsShowingButNotOpen)

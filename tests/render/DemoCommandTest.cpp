@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <regex>
 
@@ -53,7 +55,31 @@ TEST_F(Demo, FilmsTheWholeJourneyOnBothPhones)
         EXPECT_NE(first->pixels, end->pixels) << "the lock screen at the start, the application at the end";
         auto sheet = rendertest::readPng(out + "/contact-sheet.png");
         ASSERT_TRUE(sheet);
-        EXPECT_GT(sheet->height, sheet->width) << "seven moments, three to a row";
+        EXPECT_GT(sheet->height, sheet->width) << "nine moments, three to a row";
+
+        // The contacts panel held open, as a person sees it: 220 points wide from x = 100 (pixels
+        // 200 to 640) and from y = 20 below the status bar; under the "Favorites" header (35) each
+        // row, 60 points high, shows a name in light text on a ground much darker than the lock
+        // screen was at that spot.
+        std::smatch open;
+        ASSERT_TRUE(std::regex_search(run.err, open, std::regex("the contacts panel open \\(frame (\\d+)\\)"))) << run.err;
+        char openFrame[32];
+        std::snprintf(openFrame, sizeof openFrame, "/frames/frame-%04d.png", std::stoi(open[1]));
+        auto held = rendertest::readPng(out + openFrame);
+        ASSERT_TRUE(held);
+        auto pixel = [](const ombrel::sim::Picture& p, int x, int y) { return p.pixels[std::size_t(y) * p.width + x]; };
+        auto channels = [](std::uint32_t px) { return std::array<unsigned, 3> { px >> 16 & 255, px >> 8 & 255, px & 255 }; };
+        auto light = [&](std::uint32_t px) { return std::ranges::all_of(channels(px), [](unsigned c) { return c > 200; }); };
+        auto sum = [&](std::uint32_t px) { auto c = channels(px); return c[0] + c[1] + c[2]; };
+        for (int row = 0; row < 4; ++row) {
+            int top = (20 + 35 + 60 * row) * 2, middle = top + 60;
+            int text = 0;
+            for (int y = top; y < top + 120; ++y)
+                for (int x = 200; x < 640; ++x)
+                    text += light(pixel(*held, x, y));
+            EXPECT_GT(text, 200) << c.profile << " row " << row << ": a name";
+            EXPECT_LT(sum(pixel(*held, 630, middle)) * 3, sum(pixel(*first, 630, middle))) << c.profile << " row " << row << ": the panel's ground";
+        }
 
         // The trace: the launch comes after the unlock.
         std::ifstream trace(out + "/trace.jsonl");

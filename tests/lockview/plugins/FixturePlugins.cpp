@@ -1,5 +1,6 @@
 // The executable of the test plug-in bundles: one class per way a plug-in can behave. Each bundle
 // the tests install names one of them as its principal class.
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/runtime/Runtime.h"
@@ -7,6 +8,7 @@
 #include "platform/uikit/Color.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/View.h"
+#include <stdexcept>
 
 namespace {
 
@@ -26,6 +28,18 @@ Object* initPanel(Object* self, Sel)
     return made;
 }
 Object* initNothing(Object*, Sel) { return nullptr; }
+// Half made, then failing: the host is left with an instance to release and a bundle to unload.
+Object* initThrowing(Object* self, Sel cmd)
+{
+    initPanel(self, cmd);
+    throw std::runtime_error("the panel cannot start");
+}
+Object* initRaising(Object* self, Sel cmd)
+{
+    initPanel(self, cmd);
+    throw foundation::Exception("NSInternalInconsistencyException", "the panel cannot start");
+}
+std::string throwingIdentifier(Object*, Sel) { throw std::logic_error("no identity"); }
 
 std::string panelIdentifier(Object*, Sel) { return "com.example.panel"; }
 std::string panelName(Object*, Sel) { return "Panel"; }
@@ -72,6 +86,12 @@ void registerPanel(const char* name, std::string (*identifier)(Object*, Sel), st
         .registerClass();
     runtime::ClassBuilder("FixtureNilInit", "FixturePanelBase").instancesOf<uikit::View>().method("init", &initNothing)
         .method("identifier", &panelIdentifier).method("name", &panelName).registerClass();
+    runtime::ClassBuilder("FixtureThrowingInit", "FixturePanelBase").instancesOf<uikit::View>().method("init", &initThrowing)
+        .method("identifier", &panelIdentifier).method("name", &panelName).registerClass();
+    runtime::ClassBuilder("FixtureRaisingInit", "FixturePanelBase").instancesOf<uikit::View>().method("init", &initRaising)
+        .method("identifier", &panelIdentifier).method("name", &panelName).registerClass();
+    runtime::ClassBuilder("FixtureThrowingIdentifier", "FixturePanelBase").instancesOf<uikit::View>().method("init", &initPanel)
+        .method("identifier", &throwingIdentifier).method("name", &panelName).registerClass();
     runtime::ClassBuilder("FixtureNotAView", "NSObject").instancesOf<Object>().method("identifier", &notAViewIdentifier)
         .method("name", &panelName).registerClass();
     return true;
