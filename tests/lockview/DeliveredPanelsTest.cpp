@@ -9,6 +9,7 @@
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/Window.h"
 #include "tests/lockview/DeviceFixture.h"
+#include "tests/support/CommandRunner.h"
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -159,6 +160,38 @@ TEST_F(DeliveredPanels, AClosingPanelScrollsItsOwnListBackToTheTop)
     device->wait(0.3);
     EXPECT_FALSE(runtime::send<bool>(lockView(), Sel("rightViewShowing")));
     EXPECT_EQ(rows->contentOffset(), (quartz::Point { 0, 0 }));
+}
+
+TEST_F(DeliveredPanels, TheContactsListMakesCellsOnlyForTheRowsOnScreen)
+{
+    // A book of thousands: a list that made a cell per row would make them all; scrolled by a
+    // finger far down, the list keeps using the few cells the screen holds.
+    makeRoot();
+    ASSERT_EQ(ombrel::testing::ombrel({ "init", "--root", root, "--profile", "iphone4s-5.1.1", "--contacts", "3000" }).status, 0);
+    choose(kContacts, "__NONE__");
+    boot();
+    uikit::TableView* rows = list(panel("rightSideView"));
+    ASSERT_NE(rows, nullptr);
+    pullRightPanelIn();
+    ASSERT_TRUE(runtime::send<bool>(lockView(), Sel("rightViewOpen")));
+    // Held, so a cell let go and made anew cannot come back at the same address.
+    std::vector<runtime::Ref<uikit::TableViewCell>> seen;
+    std::size_t mostOnScreen = 0;
+    auto look = [&] {
+        std::vector<uikit::TableViewCell*> cells = rows->visibleCells();
+        mostOnScreen = std::max(mostOnScreen, cells.size());
+        for (uikit::TableViewCell* cell : cells)
+            if (std::none_of(seen.begin(), seen.end(), [&](const auto& r) { return r.get() == cell; }))
+                seen.emplace_back(cell);
+    };
+    look();
+    EXPECT_GE(mostOnScreen, 5u) << "the rows of the first screen";
+    for (int i = 0; i < 12; ++i) {
+        scrollRightList(400);
+        look();
+    }
+    EXPECT_GT(rows->contentOffset().y, 3000) << "the finger went far down the book";
+    EXPECT_LE(seen.size(), mostOnScreen + 2) << "cells made for rows the screen never held at once";
 }
 
 TEST_F(DeliveredPanels, TheRowUnderTheFingerIsHighlightedUntilTheListScrolls)
