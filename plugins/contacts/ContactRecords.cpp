@@ -1,6 +1,7 @@
 #include "plugins/contacts/ContactRecords.h"
 #include "platform/foundation/Collation.h"
 #include <algorithm>
+#include <unordered_map>
 
 namespace plugins::contacts {
 
@@ -31,8 +32,29 @@ std::pair<std::string, std::string> splitRecord(std::string_view record)
 
 void sortRecords(std::vector<std::string>& records)
 {
-    std::stable_sort(records.begin(), records.end(),
-        [](const std::string& a, const std::string& b) { return foundation::localizedCaseInsensitiveCompare(a, b) < 0; });
+    // Ties are broken by the identifier text, the order of the contact map's keys that the records
+    // are made in, so the list does not depend on the order the people were read in.
+    std::stable_sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+        if (int order = foundation::localizedCaseInsensitiveCompare(a, b))
+            return order < 0;
+        return splitRecord(a).second < splitRecord(b).second;
+    });
+}
+
+std::vector<std::string> contactRecords(std::vector<ListedPerson> people)
+{
+    std::unordered_map<std::int32_t, std::size_t> firstAt;
+    firstAt.reserve(people.size());
+    std::vector<std::string> records;
+    records.reserve(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        auto [at, fresh] = firstAt.try_emplace(people[i].recordID, records.size());
+        if (fresh)
+            records.push_back({});
+        records[at->second] = makeRecord(people[i].name, std::to_string(people[i].recordID));
+    }
+    sortRecords(records);
+    return records;
 }
 
 SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::string> emails, bool textMessages)

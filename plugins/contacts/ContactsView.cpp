@@ -143,18 +143,17 @@ Texts numbersForContact(Object* self, Sel, std::string id) { return entryList(se
 Texts emailsForContact(Object* self, Sel, std::string id) { return entryList(self, id, "emails"); }
 bool contactsExist(Object* self, Sel) { return runtime::send<foundation::Value>(self, sels().getAllContacts).count() > 0; }
 
-Texts contactDisplayNames(Object* self, Sel)
+// The rows need only names and record numbers: the contact map, with every number and address,
+// is built only when a tap asks for one person's.
+Texts contactDisplayNames(Object*, Sel)
 {
-    foundation::Value map = runtime::send<foundation::Value>(self, sels().getAllContacts);
-    Texts records;
-    if (const auto* entries = map.asDictionary())
-        for (const auto& [key, entry] : *entries) {
-            const foundation::Value* n = entry.find("name");
-            const foundation::Value* i = entry.find("id");
-            records.push_back(contacts::makeRecord(n && n->asString() ? *n->asString() : "", i && i->asString() ? *i->asString() : ""));
-        }
-    contacts::sortRecords(records);
-    return records;
+    const Selectors& s = sels();
+    Objects all = runtime::send<Objects>(hostClass("IMPerson"), s.allPeople);
+    std::vector<contacts::ListedPerson> people;
+    people.reserve(all.size());
+    for (const Ref<Object>& person : all)
+        people.push_back({ runtime::send<std::int32_t>(person.get(), s.recordID), runtime::send<std::string>(person.get(), s.displayName) });
+    return contacts::contactRecords(std::move(people));
 }
 
 void setupArray(Object* self, Sel)
