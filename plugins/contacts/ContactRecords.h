@@ -19,7 +19,7 @@ std::pair<std::string, std::string> splitRecord(std::string_view record);
 
 // The records sorted by the platform's localised, case-insensitive comparison of the whole text,
 // so equal names fall in the order of their identifiers as text; records the comparison finds
-// equal keep that order too.
+// equal are put in that order too, whatever order they came in.
 void sortRecords(std::vector<std::string>& records);
 
 // A person of the address book as the list shows it.
