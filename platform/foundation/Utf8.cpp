@@ -51,9 +51,18 @@ std::string repairedUTF8(std::string_view bytes)
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + 8);
+    appendRepairedUTF8(out, bytes);
+    return out;
+}
+
+void appendRepairedUTF8(std::string& out, std::string_view bytes)
+{
+    if (isValidUTF8(bytes)) {
+        out.append(bytes);
+        return;
+    }
     walk(bytes, [&](int64_t begin, int64_t end) { out.append(bytes.data() + begin, std::size_t(end - begin)); },
         [&] { out += "\xEF\xBF\xBD"; });
-    return out;
 }
 
 } // namespace foundation

@@ -10,5 +10,7 @@ namespace foundation {
 
 bool isValidUTF8(std::string_view bytes);
 std::string repairedUTF8(std::string_view bytes);
+// The same, appended to `out`: many texts read into one buffer without one string each.
+void appendRepairedUTF8(std::string& out, std::string_view bytes);
 
 } // namespace foundation

@@ -1,6 +1,7 @@
 #include "plugins/contacts/ContactRecords.h"
 #include "platform/foundation/Collation.h"
 #include <algorithm>
+#include <numeric>
 
 namespace plugins::contacts {
 
@@ -29,10 +30,48 @@ std::pair<std::string, std::string> splitRecord(std::string_view record)
     return { std::string(record.substr(0, at)), std::string(rest.substr(0, rest.find(kRecordDelimiter))) };
 }
 
+namespace {
+
+// The records' order: the localised comparison of the whole text, then, for records it finds
+// equal, the identifier text, the order of the contact map's keys that the records are made in, so
+// that the list does not depend on the order the people were read in.
+bool recordBefore(const std::string& a, const std::string& b)
+{
+    if (int order = foundation::localizedCaseInsensitiveCompare(a, b))
+        return order < 0;
+    return splitRecord(a).second < splitRecord(b).second;
+}
+
+} // namespace
+
 void sortRecords(std::vector<std::string>& records)
 {
-    std::stable_sort(records.begin(), records.end(),
-        [](const std::string& a, const std::string& b) { return foundation::localizedCaseInsensitiveCompare(a, b) < 0; });
+    // Positions are sorted rather than the records themselves: the merge then moves a number per
+    // step instead of a string, and its buffer is a quarter of the size.
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return recordBefore(records[a], records[b]); });
+    std::vector<std::string> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t at : order)
+        sorted.push_back(std::move(records[at]));
+    records = std::move(sorted);
+}
+
+std::vector<std::string> contactRecords(std::vector<ListedPerson> people)
+{
+    // By record number, the last read of each number kept. The address book lists people by
+    // number already, so this is usually only a check.
+    auto byNumber = [](const ListedPerson& a, const ListedPerson& b) { return a.recordID < b.recordID; };
+    if (!std::is_sorted(people.begin(), people.end(), byNumber))
+        std::stable_sort(people.begin(), people.end(), byNumber);
+    std::vector<std::string> records;
+    records.reserve(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i)
+        if (i + 1 == people.size() || people[i + 1].recordID != people[i].recordID)
+            records.push_back(makeRecord(people[i].name, std::to_string(people[i].recordID)));
+    sortRecords(records);
+    return records;
 }
 
 SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::string> emails, bool textMessages)

@@ -3,6 +3,7 @@
 // what a tapped button does, and the cleaning of a number for dialling. No platform here, so each
 // is tested as a table.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,8 +18,18 @@ std::string makeRecord(std::string_view name, std::string_view identifier);
 std::pair<std::string, std::string> splitRecord(std::string_view record);
 
 // The records sorted by the platform's localised, case-insensitive comparison of the whole text,
-// so equal names fall in the order of their identifiers as text.
+// so equal names fall in the order of their identifiers as text; records the comparison finds
+// equal are put in that order too, whatever order they came in.
 void sortRecords(std::vector<std::string>& records);
+
+// A person of the address book as the list shows it.
+struct ListedPerson {
+    std::int32_t recordID = 0;
+    std::string name;
+};
+// The list of all contacts: one record per record number (a later person with the same number
+// replaces an earlier one, as in the contact map), sorted as sortRecords sorts.
+std::vector<std::string> contactRecords(std::vector<ListedPerson> people);
 
 // The action sheet for a contact: the main (destructive, first) button, then the others in order,
 // then "Cancel".

@@ -12,6 +12,7 @@
 #include "platform/uikit/Color.h"
 #include "platform/uikit/Label.h"
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace plugins {
@@ -32,6 +33,10 @@ class ContactsView : public SideView {
 public:
     Texts contacts; // records of every person, sorted
     Texts faves;    // records of the favourites, in the favourites list's order
+    // The people read in init, until the list first asks for its rows: then they become
+    // `contacts`. A set-up makes and releases several instances only to ask who they are, and
+    // those never pay for making and ordering 10,000 rows.
+    std::optional<std::vector<contacts::ListedPerson>> unlisted;
     Ref<Object> viewControllerContainer;
     Ref<uikit::View> viewControllerContainerView;
 
@@ -43,7 +48,15 @@ public:
     }
 
     bool hasFavourites() const { return !faves.empty(); }
-    const Texts& section(std::int32_t s) const { return hasFavourites() && s == 0 ? faves : contacts; }
+    const Texts& section(std::int32_t s) { return hasFavourites() && s == 0 ? faves : listedContacts(); }
+    const Texts& listedContacts()
+    {
+        if (unlisted) {
+            contacts = contacts::contactRecords(std::move(*unlisted));
+            unlisted.reset();
+        }
+        return contacts;
+    }
 };
 
 struct Selectors {
@@ -144,23 +157,26 @@ Texts numbersForContact(Object* self, Sel, std::string id) { return entryList(se
 Texts emailsForContact(Object* self, Sel, std::string id) { return entryList(self, id, "emails"); }
 bool contactsExist(Object* self, Sel) { return runtime::send<foundation::Value>(self, sels().getAllContacts).count() > 0; }
 
-Texts contactDisplayNames(Object* self, Sel)
+// The rows need only names and record numbers: the contact map, with every number and address,
+// is built only when a tap asks for one person's.
+std::vector<contacts::ListedPerson> readPeople()
 {
-    foundation::Value map = runtime::send<foundation::Value>(self, sels().getAllContacts);
-    Texts records;
-    if (const auto* entries = map.asDictionary())
-        for (const auto& [key, entry] : *entries) {
-            const foundation::Value* n = entry.find("name");
-            const foundation::Value* i = entry.find("id");
-            records.push_back(contacts::makeRecord(n && n->asString() ? *n->asString() : "", i && i->asString() ? *i->asString() : ""));
-        }
-    contacts::sortRecords(records);
-    return records;
+    const Selectors& s = sels();
+    Objects all = runtime::send<Objects>(hostClass("IMPerson"), s.allPeople);
+    std::vector<contacts::ListedPerson> people;
+    people.reserve(all.size());
+    for (const Ref<Object>& person : all)
+        people.push_back({ runtime::send<std::int32_t>(person.get(), s.recordID), runtime::send<std::string>(person.get(), s.displayName) });
+    return people;
 }
+
+Texts contactDisplayNames(Object*, Sel) { return contacts::contactRecords(readPeople()); }
 
 void setupArray(Object* self, Sel)
 {
-    me(self)->contacts = runtime::send<Texts>(self, sels().contactDisplayNames);
+    // Read now, as the panel's data is taken in init; made into the sorted rows of
+    // contactDisplayNames when the list first asks for them.
+    me(self)->unlisted = readPeople();
     me(self)->faves = runtime::send<Texts>(self, sels().favoritesArray);
 }
 

@@ -32,6 +32,28 @@ TEST(ContactRecords, SortedByTheWholeRecordWithoutCase)
     EXPECT_EQ(names, (Texts { "Anna#3", "Ann#12", "ann#7", "anne#5", "Bob#1" }));
 }
 
+TEST(ContactRecords, TheListHasOneRowPerRecordNumberWhateverTheReadingOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<ListedPerson> people;
+        Texts rows; // name#identifier
+    } cases[] = {
+        { "a later person with the same number replaces the earlier one",
+            { { 5, "Bea" }, { 12, "bea" }, { 7, "Ann" }, { 5, "Zed" } }, { "Ann#7", "bea#12", "Zed#5" } },
+        { "equal names by identifier as text, read in number order", { { 7, "Ann" }, { 12, "ann" }, { 100, "ANN" } },
+            { "ANN#100", "ann#12", "Ann#7" } },
+        { "the same people read backwards", { { 100, "ANN" }, { 12, "ann" }, { 7, "Ann" } }, { "ANN#100", "ann#12", "Ann#7" } },
+        { "nobody", {}, {} },
+    };
+    for (const Case& c : cases) {
+        Texts rows;
+        for (const std::string& r : contactRecords(c.people))
+            rows.push_back(splitRecord(r).first + "#" + splitRecord(r).second);
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+}
+
 TEST(ContactRecords, TheSheetOffersEveryNumberAndAddress)
 {
     struct Case {

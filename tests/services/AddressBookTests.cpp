@@ -30,6 +30,28 @@ TEST_F(ServicesTest, PeopleComeBackByRecordNumberWithValuesInOrder)
     }
 }
 
+TEST_F(ServicesTest, ValuesWrittenInAnyOrderGoToTheirPeopleInTheBooksOrder)
+{
+    writeBook({ { "Anna", {}, {}, false }, { "Bob", {}, {}, false }, { "Carl", {}, {}, false } });
+    sql(bookPath(), "INSERT INTO ABMultiValue (record_id, property, value) VALUES (2, 3, 'b1'), (1, 4, 'a@x'), (3, 3, 'c1'),"
+                    " (1, 3, 'a1'), (2, 3, 'b2'), (99, 3, 'nobody'), (1, 3, 'a2'), (2, 5, 'another property'), (1, 4, 'a@y');");
+    struct Expected {
+        std::vector<std::string> numbers, emails;
+    };
+    const Expected expected[] = { { { "a1", "a2" }, { "a@x", "a@y" } }, { { "b1", "b2" }, {} }, { { "c1" }, {} } };
+    auto records = addressbook::readPeople();
+    ASSERT_TRUE(records);
+    auto people = runtime::send<std::vector<Ref<Object>>>(cls("IMPerson"), Sel("allPeople"));
+    ASSERT_EQ(records->size(), std::size(expected));
+    ASSERT_EQ(people.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ((*records)[i].phoneNumbers, expected[i].numbers) << i;
+        EXPECT_EQ((*records)[i].emails, expected[i].emails) << i;
+        EXPECT_EQ(runtime::send<std::vector<std::string>>(people[i], Sel("phoneNumbers")), expected[i].numbers) << i;
+        EXPECT_EQ(runtime::send<std::vector<std::string>>(people[i], Sel("emails")), expected[i].emails) << i;
+    }
+}
+
 TEST_F(ServicesTest, FavouritesKeepTheirOrderAndLeaveOutPeopleWhoAreGone)
 {
     std::vector<std::int32_t> ids = writeBook(kContacts);

@@ -1,6 +1,7 @@
 #include "platform/services/addressbook/AddressBookClasses.h"
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/runtime/Runtime.h"
+#include <memory>
 
 namespace addressbook {
 
@@ -10,9 +11,11 @@ using runtime::Object;
 using runtime::Ref;
 using runtime::Sel;
 
+// The people of one `allPeople` share its read of the book.
 class Person final : public Object {
 public:
-    PersonRecord record;
+    std::shared_ptr<const PeopleSnapshot> book;
+    std::size_t index = 0;
 };
 
 class FavoritesEntry final : public Object {
@@ -45,12 +48,27 @@ std::vector<Ref<Object>> objectsFor(std::optional<std::vector<Record>> records, 
     return out;
 }
 
-std::vector<Ref<Object>> allPeople(Object*, Sel) { return objectsFor<Person>(readPeople(), g_personClass); }
+std::vector<Ref<Object>> allPeople(Object*, Sel)
+{
+    std::vector<Ref<Object>> out;
+    std::optional<PeopleSnapshot> read = readPeopleSnapshot();
+    if (!read || !g_personClass)
+        return out;
+    auto book = std::make_shared<const PeopleSnapshot>(std::move(*read));
+    out.reserve(book->size());
+    for (std::size_t i = 0; i < book->size(); ++i) {
+        Ref<Object> made = runtime::alloc(g_personClass);
+        static_cast<Person*>(made.get())->book = book;
+        static_cast<Person*>(made.get())->index = i;
+        out.push_back(std::move(made));
+    }
+    return out;
+}
 
-std::int32_t recordID(Object* self, Sel) { return person(self)->record.recordID; }
-std::string personName(Object* self, Sel) { return person(self)->record.displayName; }
-std::vector<std::string> phoneNumbers(Object* self, Sel) { return person(self)->record.phoneNumbers; }
-std::vector<std::string> emails(Object* self, Sel) { return person(self)->record.emails; }
+std::int32_t recordID(Object* self, Sel) { return person(self)->book->recordID(person(self)->index); }
+std::string personName(Object* self, Sel) { return std::string(person(self)->book->displayName(person(self)->index)); }
+std::vector<std::string> phoneNumbers(Object* self, Sel) { return person(self)->book->phoneNumbers(person(self)->index); }
+std::vector<std::string> emails(Object* self, Sel) { return person(self)->book->emails(person(self)->index); }
 
 Object* sharedInstance(Object*, Sel)
 {

@@ -1,7 +1,8 @@
 #include "platform/services/addressbook/AddressBookStore.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
-#include <unordered_map>
 
 namespace addressbook {
 
@@ -18,11 +19,14 @@ CREATE TABLE IF NOT EXISTS ABMultiValue (UID INTEGER PRIMARY KEY AUTOINCREMENT, 
 CREATE TABLE IF NOT EXISTS ABFavorite (ordering INTEGER PRIMARY KEY AUTOINCREMENT, record_id INTEGER NOT NULL);
 )sql";
 
+constexpr std::int64_t kMostRowsReserved = 1 << 17;
+constexpr std::size_t kTextBytesReservedPerRow = 32;
+
 bool fitsRecordID(std::int64_t id) { return id >= std::numeric_limits<std::int32_t>::min() && id <= std::numeric_limits<std::int32_t>::max(); }
 
 } // namespace
 
-std::optional<std::vector<PersonRecord>> readPeople(const std::string& devicePath)
+std::optional<PeopleSnapshot> readPeopleSnapshot(const std::string& devicePath)
 {
     auto db = Database::openReadOnlyAtDevicePath(devicePath);
     if (!db)
@@ -30,36 +34,97 @@ std::optional<std::vector<PersonRecord>> readPeople(const std::string& devicePat
     services::ReadTransaction moment(*db);
     auto people = db->prepare("SELECT ROWID, DisplayName FROM ABPerson ORDER BY ROWID");
     auto values = db->prepare("SELECT record_id, property, value FROM ABMultiValue ORDER BY UID");
-    if (!moment.isOpen() || !people || !values)
+    // The highest numbers bound the row counts (AUTOINCREMENT) and are read from the tables' last
+    // pages, where counting would walk them all.
+    auto bounds = db->prepare("SELECT (SELECT max(ROWID) FROM ABPerson), (SELECT max(UID) FROM ABMultiValue)");
+    if (!moment.isOpen() || !people || !values || !bounds || bounds->step() != Step::Row)
         return std::nullopt;
 
-    std::vector<PersonRecord> out;
+    // Room made once from those bounds: growing the tables row by row would copy them again and
+    // again into fresh memory. Pages reserved but not filled cost nothing; a count that a damaged
+    // file inflates reserves no more than a bounded amount.
+    auto capped = [](std::int64_t rows) { return std::size_t(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved)); };
+    PeopleSnapshot out;
+    out.m_people.reserve(capped(bounds->integer(0)));
+    out.m_values.reserve(capped(bounds->integer(1)));
+    out.m_texts.reserve(kTextBytesReservedPerRow * (capped(bounds->integer(0)) + capped(bounds->integer(1))));
+    // Appends a column's text to the buffer; nothing when the buffer would outgrow its offsets.
+    auto appendText = [&](const services::Statement& row, int column) -> std::optional<PeopleSnapshot::Text> {
+        std::size_t at = out.m_texts.size();
+        row.appendText(column, out.m_texts);
+        if (out.m_texts.size() >= PeopleSnapshot::kNoValue)
+            return std::nullopt;
+        return PeopleSnapshot::Text { std::uint32_t(at), std::uint32_t(out.m_texts.size() - at) };
+    };
     Step step;
     while ((step = people->step()) == Step::Row) {
         std::int64_t id = people->integer(0);
-        if (fitsRecordID(id))
-            out.push_back({ std::int32_t(id), people->text(1), {}, {} });
+        if (!fitsRecordID(id))
+            continue;
+        auto name = appendText(*people, 1);
+        if (!name)
+            return std::nullopt;
+        out.m_people.push_back({ std::int32_t(id), *name });
     }
     if (step != Step::Done)
         return std::nullopt;
 
-    // Values in the book's order (a plain scan of the table), each to its person.
-    std::unordered_map<std::int64_t, std::size_t> index;
-    index.reserve(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        index.emplace(out[i].recordID, i);
+    // Values in the book's order (a plain scan of the table), each chained to its person, found by
+    // record number among the people, who came in that order. A person's values usually follow
+    // each other, or the previous person's, so the last person found is tried first.
+    auto byRecordID = [](const PeopleSnapshot::Person& p, std::int64_t id) { return p.recordID < id; };
+    auto last = out.m_people.begin();
+    auto personWith = [&](std::int64_t id) {
+        if (last != out.m_people.end() && last->recordID == id)
+            return last;
+        if (last != out.m_people.end() && std::next(last) != out.m_people.end() && std::next(last)->recordID == id)
+            return ++last;
+        auto found = std::lower_bound(out.m_people.begin(), out.m_people.end(), id, byRecordID);
+        return found != out.m_people.end() && found->recordID == id ? (last = found) : out.m_people.end();
+    };
     while ((step = values->step()) == Step::Row) {
-        auto person = index.find(values->integer(0));
-        if (person == index.end())
-            continue; // values of no person
         std::int64_t property = values->integer(1);
-        if (property == kPhoneProperty)
-            out[person->second].phoneNumbers.push_back(values->text(2));
-        else if (property == kEmailProperty)
-            out[person->second].emails.push_back(values->text(2));
+        if (property != kPhoneProperty && property != kEmailProperty)
+            continue;
+        auto person = personWith(values->integer(0));
+        if (person == out.m_people.end())
+            continue; // values of no person
+        auto text = appendText(*values, 2);
+        if (!text || out.m_values.size() >= PeopleSnapshot::kNoValue)
+            return std::nullopt;
+        auto index = std::uint32_t(out.m_values.size());
+        out.m_values.push_back({ *text, PeopleSnapshot::kNoValue, property });
+        (person->lastValue == PeopleSnapshot::kNoValue ? person->firstValue : out.m_values[person->lastValue].next) = index;
+        person->lastValue = index;
     }
     if (step != Step::Done)
         return std::nullopt;
+    return out;
+}
+
+std::vector<std::string> PeopleSnapshot::values(std::size_t person, std::int64_t property) const
+{
+    std::vector<std::string> out;
+    for (std::uint32_t i = m_people[person].firstValue; i != kNoValue; i = m_values[i].next)
+        if (m_values[i].property == property)
+            out.emplace_back(text(m_values[i].text));
+    return out;
+}
+
+PersonRecord PeopleSnapshot::record(std::size_t person) const
+{
+    return { recordID(person), std::string(displayName(person)), phoneNumbers(person), emails(person) };
+}
+
+std::optional<std::vector<PersonRecord>> readPeople(const std::string& devicePath)
+{
+    std::optional<PeopleSnapshot> snapshot = readPeopleSnapshot(devicePath);
+    if (!snapshot)
+        return std::nullopt;
+    std::vector<PersonRecord> out;
+    out.reserve(snapshot->size());
+    for (std::size_t i = 0; i < snapshot->size(); ++i)
+        out.push_back(snapshot->record(i));
     return out;
 }
 

@@ -108,11 +108,15 @@ std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(
 
 std::string Statement::text(int column) const
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), column));
-    if (!bytes)
-        return {};
-    int length = sqlite3_column_bytes(m_statement.get(), column);
-    return foundation::repairedUTF8(std::string_view(bytes, std::size_t(length)));
+    std::string out;
+    appendText(column, out);
+    return out;
+}
+
+void Statement::appendText(int column, std::string& out) const
+{
+    if (const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), column)))
+        foundation::appendRepairedUTF8(out, std::string_view(bytes, std::size_t(sqlite3_column_bytes(m_statement.get(), column))));
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL; }

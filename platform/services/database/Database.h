@@ -32,6 +32,8 @@ public:
     // reads as 0 or the empty text.
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // The same text appended to `out`, for readers that keep many texts in one buffer.
+    void appendText(int column, std::string& out) const;
     bool isNull(int column) const;
 
 private:
