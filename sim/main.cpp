@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     CLI::App* set = settingsCommand->add_subcommand("set", "change one setting");
     set->add_option("KEY", settings.key)->required();
     set->add_option("VALUE", settings.value)->required();
-    set->add_option("--type", settings.type, "bool, int, real or string (needed for unknown keys)");
+    set->add_option("--type", settings.type, "bool, int, real, string, array or dict (needed for unknown keys, except JSON arrays and dictionaries)");
     CLI::App* remove = settingsCommand->add_subcommand("delete", "remove one setting");
     remove->add_option("KEY", settings.key)->required();
 

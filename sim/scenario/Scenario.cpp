@@ -103,9 +103,12 @@ struct LineParser {
         }
         if (verb == "set") {
             step.verb = Verb::Set;
-            if (!count(2, 2, "set KEY VALUE"))
+            // A JSON list or dictionary is the rest of the line: it may hold blanks.
+            const bool json = w.size() >= 3 && (w[2].starts_with('{') || w[2].starts_with('['));
+            if (!json && !count(2, 2, "set KEY VALUE"))
                 return false;
-            SettingValue value = settingValue(w[1], w[2]);
+            const std::string text = json ? trimmed(line.substr(line.find(w[1], w[0].size()) + w[1].size())) : w[2];
+            SettingValue value = settingValue(w[1], text);
             if (!value.value) {
                 error = value.error;
                 return false;

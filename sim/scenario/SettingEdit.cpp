@@ -31,18 +31,23 @@ SettingValue settingValue(const std::string& key, const std::string& text, const
     if (!typeName.empty()) {
         auto named = parseKindName(typeName);
         if (!named)
-            return { {}, "unknown type \"" + typeName + "\"; use bool, int, real or string" };
+            return { {}, "unknown type \"" + typeName + "\"; use bool, int, real, string, array or dict" };
         if (tableKind != Value::Kind::Null && *named != tableKind)
             return { {}, key + " is a " + kindName(tableKind) + " setting, not " + kindName(*named) };
         kind = *named;
+    } else if (tableKind == Value::Kind::Null && (text.starts_with('[') || text.starts_with('{'))) {
+        // JSON names its own kind, as the pane writes lists and dictionaries.
+        kind = text.starts_with('[') ? Value::Kind::Array : Value::Kind::Dictionary;
     } else if (tableKind == Value::Kind::Null) {
-        return { {}, key + " is not a known setting; give its kind with --type bool|int|real|string" };
+        return { {}, key + " is not a known setting; give its kind with --type bool|int|real|string|array|dict" };
     }
     auto value = parseValue(text, kind);
     if (!value) {
         std::string why = "\"" + text + "\" is not a valid " + kindName(kind) + " for " + key;
         if (kind == Value::Kind::Boolean)
             why += " (use true/false, yes/no or 1/0)";
+        if (kind == Value::Kind::Array || kind == Value::Kind::Dictionary)
+            why += " (JSON of that kind, without null)";
         return { {}, why };
     }
     return { std::move(value), {} };

@@ -1,5 +1,7 @@
 #include "sim/scenario/ValueText.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -128,9 +130,58 @@ nlohmann::json valueJson(const Value& value)
     return nullptr;
 }
 
+namespace {
+
+// A JSON value as a property-list value: objects as dictionaries, numbers written without a
+// fraction or exponent as integers; null (which a property list cannot hold), integers past 64
+// bits and nesting deeper than a settings pane writes are refused.
+std::optional<Value> fromJson(const nlohmann::json& json, int depth)
+{
+    constexpr int kDeepest = 32;
+    if (depth > kDeepest)
+        return std::nullopt;
+    switch (json.type()) {
+    case nlohmann::json::value_t::boolean: return Value::boolean(json.get<bool>());
+    case nlohmann::json::value_t::number_integer: return Value::integer(json.get<std::int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        if (json.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return Value::integer(std::int64_t(json.get<std::uint64_t>()));
+    case nlohmann::json::value_t::number_float:
+        if (!std::isfinite(json.get<double>()))
+            return std::nullopt;
+        return Value::real(json.get<double>());
+    case nlohmann::json::value_t::string: return Value::string(json.get<std::string>());
+    case nlohmann::json::value_t::array: {
+        Value::Array elements;
+        for (const nlohmann::json& element : json) {
+            auto value = fromJson(element, depth + 1);
+            if (!value)
+                return std::nullopt;
+            elements.push_back(std::move(*value));
+        }
+        return Value::array(std::move(elements));
+    }
+    case nlohmann::json::value_t::object: {
+        Value::Dictionary entries;
+        for (const auto& [key, element] : json.items()) {
+            auto value = fromJson(element, depth + 1);
+            if (!value)
+                return std::nullopt;
+            entries.emplace(key, std::move(*value));
+        }
+        return Value::dictionary(std::move(entries));
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<Value::Kind> parseKindName(std::string_view name)
 {
-    for (Value::Kind kind : {Value::Kind::Boolean, Value::Kind::Integer, Value::Kind::Real, Value::Kind::String}) {
+    for (Value::Kind kind : {Value::Kind::Boolean, Value::Kind::Integer, Value::Kind::Real, Value::Kind::String,
+             Value::Kind::Array, Value::Kind::Dictionary}) {
         if (name == kindName(kind))
             return kind;
     }
@@ -144,6 +195,8 @@ const char* kindName(Value::Kind kind)
     case Value::Kind::Integer: return "int";
     case Value::Kind::Real: return "real";
     case Value::Kind::String: return "string";
+    case Value::Kind::Array: return "array";
+    case Value::Kind::Dictionary: return "dict";
     default: return Value::kindName(kind);
     }
 }
@@ -171,6 +224,13 @@ std::optional<Value> parseValue(std::string_view text, Value::Kind kind)
         return std::nullopt;
     case Value::Kind::String:
         return Value::string(std::string(text));
+    case Value::Kind::Array:
+    case Value::Kind::Dictionary: {
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded() || json.is_array() != (kind == Value::Kind::Array) || json.is_object() != (kind == Value::Kind::Dictionary))
+            return std::nullopt;
+        return fromJson(json, 0);
+    }
     default:
         return std::nullopt;
     }

@@ -115,6 +115,12 @@ TEST_F(CliTest, SetGetDelete)
         {{"kPopupApp3", "com.apple.camera"}, "kPopupApp3", Value::string("com.apple.camera"), "\"com.apple.camera\""},
         {{"kCount", "12", "--type", "int"}, "kCount", Value::integer(12), "12"},
         {{"kTrackSize", "90", "--type", "real"}, "kTrackSize", Value::real(90.0), "90.0"},
+        // Lists and dictionaries as JSON, the way the pane writes them: the JSON names its kind.
+        {{"kWidgets", R"({"enabled": ["torch", "note"], "order": 2, "scale": 0.5, "on": true})"}, "kWidgets",
+            Value::dictionary({{"enabled", Value::array({Value::string("torch"), Value::string("note")})},
+                {"on", Value::boolean(true)}, {"order", Value::integer(2)}, {"scale", Value::real(0.5)}}),
+            R"({ enabled = ("torch", "note"); on = true; order = 2; scale = 0.5; })"},
+        {{"kList", "[]", "--type", "array"}, "kList", Value::array(), "()"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"set"};
@@ -156,6 +162,12 @@ TEST_F(CliTest, BadRequestsLeaveTheFileAlone)
         {"set", "kNewKey", "1", "--type", "float"},
         {"set", "kNewKey", "1.5", "--type", "int"},
         {"set", "kTrackSize", "1", "--type", "bool"},
+        {"set", "kTrackSize", "[75]"},
+        {"set", "kWidgets", "{\"enabled\": [\"torch\""},
+        {"set", "kWidgets", "{\"enabled\": null}"},
+        {"set", "kWidgets", "[1, 18446744073709551615]"},
+        {"set", "kWidgets", "[1]", "--type", "dict"},
+        {"set", "kWidgets", std::string(40, '[') + std::string(40, ']')},
         {"set", "enabled"},
         {"frobnicate"},
     };

@@ -68,6 +68,8 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"lock now\n", 1, "expected: lock"},
         {"set kTrackSize big\n", 1, "\"big\" is not a valid real for kTrackSize"},
         {"set kNoSuchKey 1\n", 1, "kNoSuchKey is not a known setting"},
+        {"set kWidgets {\"enabled\": [\"torch\", null]}\n", 1, "is not a valid dict for kWidgets"},
+        {"set kTrackSize [75]\n", 1, "\"[75]\" is not a valid real for kTrackSize"},
         {"passcode\n", 1, "expected: passcode CODE"},
         {"lock\nexpect locked maybe\n", 2, "\"maybe\" is not yes or no"},
         {"expect wonders\n", 1, "unknown expectation \"wonders\""},
@@ -86,6 +88,13 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "") << "nothing runs: " << c.scenario; // not even boot's trace
     }
+}
+
+TEST_F(RunTest, ASetLineTakesAJsonDictionaryWithBlanks)
+{
+    Result result = run("set kWidgets {\"enabled\": [\"torch\", \"note\"], \"codes\": {\"tap\": 2}}\n"
+                        "expect setting kWidgets {\"codes\":{\"tap\":2},\"enabled\":[\"torch\",\"note\"]}\n");
+    EXPECT_EQ(result.status, 0) << result.err;
 }
 
 TEST_F(RunTest, AFailedExpectationStopsWithItsLineAndWhatWasFound)
