@@ -129,27 +129,25 @@ void registerHardwareClasses()
             .classMethod("sharedDataManager", &sharedInstance)
             .method("setStatusBarItem:enabled:", &setStatusBarItem)
             .registerClass();
-    if (wanted("SBTelephonyManager"))
-        runtime::ClassBuilder("SBTelephonyManager", "NSObject")
-            .instancesOf<Object>()
-            .classMethod("sharedTelephonyManager", &sharedInstance)
-            .method("isInAirplaneMode", &isInAirplaneMode)
-            .method("setIsInAirplaneMode:", &setIsInAirplaneMode)
-            .registerClass();
-    if (wanted("SBWiFiManager"))
-        runtime::ClassBuilder("SBWiFiManager", "NSObject")
-            .instancesOf<Object>()
-            .classMethod("sharedInstance", &sharedInstance)
-            .method("wiFiEnabled", &wiFiEnabled)
-            .method("setWiFiEnabled:", &setWiFiEnabled)
-            .registerClass();
-    if (wanted("BluetoothManager"))
-        runtime::ClassBuilder("BluetoothManager", "NSObject")
-            .instancesOf<Object>()
-            .classMethod("sharedInstance", &sharedInstance)
-            .method("enabled", &bluetoothEnabled)
-            .method("setEnabled:", &setBluetoothEnabled)
-            .registerClass();
+    // The three radio switches: a shared instance, a getter and a setter each.
+    struct Radio {
+        const char* className;
+        const char* sharedSelector;
+        const char* getter;
+        runtime::TypedImp get;
+        const char* setter;
+        runtime::TypedImp set;
+    };
+    for (const Radio& r : { Radio { "SBTelephonyManager", "sharedTelephonyManager", "isInAirplaneMode", &isInAirplaneMode, "setIsInAirplaneMode:", &setIsInAirplaneMode },
+             Radio { "SBWiFiManager", "sharedInstance", "wiFiEnabled", &wiFiEnabled, "setWiFiEnabled:", &setWiFiEnabled },
+             Radio { "BluetoothManager", "sharedInstance", "enabled", &bluetoothEnabled, "setEnabled:", &setBluetoothEnabled } })
+        if (wanted(r.className))
+            runtime::ClassBuilder(r.className, "NSObject")
+                .instancesOf<Object>()
+                .classMethod(r.sharedSelector, &sharedInstance)
+                .method(r.getter, r.get)
+                .method(r.setter, r.set)
+                .registerClass();
 }
 
 void attachHardware()
