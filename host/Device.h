@@ -71,6 +71,14 @@ struct DeviceState {
     std::optional<std::string> frontApplication; // bundle identifier; nothing on the home screen
     std::string systemVersion;                // "6.1"
     double screenWidth = 0, screenHeight = 0; // points
+    // The hardware: the torch mode (0 off, 1 on, 2 auto) of each camera with a torch, by position;
+    // the screen's brightness (the backlight level below 6.0), 0 to 1, and whether its overlay
+    // shows; the radios; the do-not-disturb override.
+    std::vector<std::pair<std::string, std::int32_t>> torches;
+    double brightness = 0;
+    bool brightnessOverlayShown = false;
+    bool wifi = false, bluetooth = false, airplaneMode = false;
+    bool doNotDisturb = false;
 };
 
 class Device {

@@ -5,6 +5,7 @@
 #include "host/apps/DisplayStack.h"
 #include "host/apps/HomeScreen.h"
 #include "host/apps/Workspace.h"
+#include "host/hardware/Hardware.h"
 #include "host/lockscreen/AwayController.h"
 #include "host/statusbar/StatusBar.h"
 #include "platform/foundation/Date.h"
@@ -38,6 +39,7 @@ public:
         sb.displayStacks.clear(); // "dealloc" through the runtime
         sb.workspace = nullptr;
         Trace::shared().stopListening();
+        detachHardware();
         services::setComposeCapabilities({});
         foundation::setClockSource({});
         foundation::setDeviceRoot("");
@@ -70,6 +72,8 @@ public:
         double bootDate = options.bootDate;
         foundation::setClockSource([bootDate] { return bootDate + uikit::RunLoop::main().now(); });
         Trace::shared().listen(options.lockViewClass, options.settingsPath);
+        sb.hardware.cameras = profile->cameras;
+        attachHardware();
         services::setComposeCapabilities({ profile->canSendText, profile->canSendMail });
         if (options.seed)
             foundation::seedRandom(*options.seed);
@@ -205,6 +209,15 @@ public:
         s.systemVersion = sb.profile.systemVersion;
         s.screenWidth = sb.profile.screenWidth;
         s.screenHeight = sb.profile.screenHeight;
+        for (const services::CaptureHardware& camera : sb.hardware.cameras)
+            if (camera.hasFlash)
+                s.torches.emplace_back(camera.position, camera.torchMode);
+        s.brightness = decimal(sb.hardware.brightness);
+        s.brightnessOverlayShown = brightnessOverlayShown();
+        s.wifi = sb.hardware.wifi;
+        s.bluetooth = sb.hardware.bluetooth;
+        s.airplaneMode = sb.hardware.airplaneMode;
+        s.doNotDisturb = sb.hardware.doNotDisturb;
         return s;
     }
 

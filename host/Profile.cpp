@@ -89,6 +89,13 @@ std::optional<Profile> readProfile(std::string* error)
         for (const Value& name : *omit->asArray())
             if (name.asString())
                 p.omitClasses.push_back(*name.asString());
+    if (const Value* cameras = device->find("Cameras"); cameras && cameras->asArray())
+        for (const Value& camera : *cameras->asArray()) {
+            if (!camera.asDictionary())
+                continue;
+            const Value* flash = camera.find("HasFlash");
+            p.cameras.push_back({ stringOr(camera, "Position", "back"), flash && flash->isNumber() && flash->boolValue() });
+        }
     p.applications = readApplications();
     return p;
 }

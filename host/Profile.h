@@ -4,6 +4,7 @@
 // (/System/Library/CoreServices/SystemVersion.plist). Reads device paths, so the device root must
 // be set first.
 
+#include "platform/services/Capture.h"
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct Profile {
     std::vector<std::string> omitClasses;  // OmitClasses: host classes left out
     bool canSendText = true;               // CanSendText: a text message can be sent
     bool canSendMail = true;               // CanSendMail: a mail account is set up
+    // Cameras: [{Position: "back" or "front", HasFlash}], in the phone's order; none without the key.
+    std::vector<services::CaptureHardware> cameras;
 
     const InstalledApplication* application(const std::string& bundleIdentifier) const;
 };

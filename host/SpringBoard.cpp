@@ -5,6 +5,7 @@
 #include "host/apps/HomeScreen.h"
 #include "host/apps/Workspace.h"
 #include "host/icons/IconController.h"
+#include "host/hardware/Hardware.h"
 #include "host/lockscreen/AlertWindow.h"
 #include "host/lockscreen/AwayController.h"
 #include "host/lockscreen/AwayView.h"
@@ -54,6 +55,7 @@ void registerHostClasses()
         AwayController::registerClass(springBoard().options.androidLock);
     registerApplicationClasses();
     registerIconClasses();
+    registerHardwareClasses();
     if (springBoard().usesWorkspace())
         registerWorkspaceClass();
     else

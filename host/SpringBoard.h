@@ -6,6 +6,7 @@
 
 #include "host/Device.h"
 #include "host/Profile.h"
+#include "host/hardware/HardwareState.h"
 #include "platform/runtime/Ref.h"
 #include "platform/uikit/Window.h"
 #include <optional>
@@ -29,6 +30,8 @@ struct SpringBoard {
     BootOptions options;
     Profile profile;
     bool booted = false;
+    // Torch, brightness, radios, do-not-disturb: what a restart of SpringBoard would find again.
+    HardwareState hardware;
 
     runtime::Ref<uikit::Window> statusBarWindow;
     runtime::Ref<uikit::View> statusBar; // a "UIStatusBar"

@@ -11,8 +11,19 @@
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
 #include <algorithm>
+#include <charconv>
 
 namespace host {
+
+double decimal(float value)
+{
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    if (ec != std::errc() || std::from_chars(text, end, shortest).ec != std::errc())
+        return static_cast<double>(value);
+    return shortest;
+}
 
 nlohmann::ordered_json toJson(const TraceEvent& e)
 {

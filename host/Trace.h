@@ -17,6 +17,10 @@ class View;
 
 namespace host {
 
+// A 32-bit value as the shortest decimal that reads back as it (0.1f as 0.1, not as
+// 0.10000000149011612), so traces and dumps stay readable and stable.
+double decimal(float);
+
 class Trace {
 public:
     static Trace& shared();

@@ -1,13 +1,13 @@
 #include "sim/scenario/Dump.h"
 
 #include "host/Device.h"
+#include "host/Trace.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/View.h"
 #include "platform/uikit/Window.h"
 
-#include <charconv>
 #include <cstdlib>
 
 namespace ombrel::sim {
@@ -16,17 +16,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A 32-bit value as the shortest decimal that reads back as it (0.1f dumps as 0.1, not as
-// 0.10000000149011612), so dumps stay readable and stable.
-Json number(quartz::Float value)
-{
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0;
-    if (ec != std::errc() || std::from_chars(text, end, shortest).ec != std::errc())
-        return static_cast<double>(value);
-    return shortest;
-}
+Json number(quartz::Float value) { return host::decimal(value); }
 
 Json rect(const quartz::Rect& r)
 {
@@ -112,6 +102,13 @@ Json dumpDevice(const host::Device& device)
     out["locked"] = deviceState.locked;
     out["passcodeKeypadShown"] = deviceState.passcodeKeypadShown;
     out["frontApplication"] = deviceState.frontApplication ? Json(*deviceState.frontApplication) : Json(nullptr);
+    Json torch = Json::object();
+    for (const auto& [camera, mode] : deviceState.torches)
+        torch[camera] = mode;
+    out["hardware"] = { { "torch", std::move(torch) }, { "brightness", deviceState.brightness },
+        { "brightnessOverlay", deviceState.brightnessOverlayShown }, { "wifi", deviceState.wifi },
+        { "bluetooth", deviceState.bluetooth }, { "airplaneMode", deviceState.airplaneMode },
+        { "doNotDisturb", deviceState.doNotDisturb } };
 
     Json state = { { "initialised", nullptr }, { "lockScreen", nullptr }, { "unlockInProgress", nullptr },
         { "responderGuard", nullptr }, { "pendingApplication", nullptr }, { "topBarHeight", nullptr },

@@ -2,6 +2,9 @@
 // The dump: one JSON object describing what the phone shows and holds at one moment.
 //
 //   {"time", "locked", "passcodeKeypadShown", "frontApplication" (bundle id or null),
+//    "hardware": {"torch": {camera position: mode (0 off, 1 on, 2 auto)} for the cameras with a
+//                torch, "brightness" (0 to 1), "brightnessOverlay", "wifi", "bluetooth",
+//                "airplaneMode", "doNotDisturb" (Booleans)},
 //    "state": the library's process-wide values (nulls when no library is loaded), with
 //             "sideViews": {"width" (the lock view's), "left", "right": {"class", "frame"} or
 //             null} (null without a lock view),

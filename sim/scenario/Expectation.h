@@ -33,7 +33,7 @@
 
 namespace ombrel::sim {
 
-enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, LockView, Setting, View, NoView, ViewCount };
+enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, LockView, Setting, View, NoView, ViewCount };
 enum class Comparison { Same, AtLeast, AtMost, Above, Below };
 
 struct Expectation {

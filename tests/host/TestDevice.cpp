@@ -46,6 +46,14 @@ void writeRoot(const std::string& root, const Phone& phone)
     for (auto [key, flag] : { std::pair { "CanSendText", &phone.canSendText }, { "CanSendMail", &phone.canSendMail } })
         if (*flag)
             device.set(key, Value::boolean(**flag));
+    Value::Array cameras;
+    for (const auto& [position, flash] : phone.cameras) {
+        Value camera = Value::dictionary();
+        camera.set("Position", Value::string(position));
+        camera.set("HasFlash", Value::boolean(flash));
+        cameras.push_back(camera);
+    }
+    device.set("Cameras", Value::array(cameras));
     writePlist(root + "/var/ombrel/Device.plist", device);
 
     for (auto [folder, id] : { std::pair { "Mail", "com.apple.mobilemail" }, { "MobileSMS", "com.apple.MobileSMS" },

@@ -21,6 +21,8 @@ struct Phone {
     std::optional<std::string> passcode;
     std::vector<std::string> omitClasses; // written as the profile's OmitClasses
     std::optional<bool> canSendText, canSendMail; // the profile's CanSendText, CanSendMail
+    // The profile's Cameras, position and flash, as `ombrel init` writes them.
+    std::vector<std::pair<std::string, bool>> cameras { { "back", true }, { "front", false } };
 };
 
 // Boot options set by a function: options([](auto& o) { o.mediaControls = true; }).

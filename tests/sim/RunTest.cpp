@@ -231,6 +231,9 @@ TEST_F(RunTest, DumpShape)
              "topBarHeight", "systemVersion"})
         EXPECT_TRUE(dump["state"].contains(key) && dump["state"][key].is_null()) << key << ": no library, no values";
     EXPECT_TRUE(dump.contains("lockView") && dump["lockView"].is_null());
+    EXPECT_EQ(dump["hardware"], json({{"torch", {{"back", 0}}}, {"brightness", 0.5}, {"brightnessOverlay", false},
+                                    {"wifi", true}, {"bluetooth", false}, {"airplaneMode", false}, {"doNotDisturb", false}}))
+        << "the profile's back camera has a torch, the front one none; the hardware as it boots";
     ASSERT_TRUE(dump["windows"].is_array());
     ASSERT_FALSE(dump["windows"].empty());
     bool alertWindow = false;
