@@ -1,5 +1,6 @@
 #include "springboard/HookTable.h"
 #include "core/SystemSelectors.h"
+#include "springboard/Activators.h"
 #include "springboard/Attachment.h"
 #include "springboard/HookPoints.h"
 #include "springboard/LockControllerHooks.h"
@@ -37,15 +38,8 @@ std::vector<HookEntry> hookTable()
     append(table, attachmentSetUpHooks());
     append(table, touchRoutingHooks());
     append(table, attachmentHooks());
+    append(table, activatorHooks());
     append(table, {
-        add("SBAwayView", "activatorExists:", &answerNothing<bool, Object*>),
-        addVoid("SBAwayView", stockLockViewSelectors().setupActivators.name().c_str()),
-        addVoid("SBAwayView", "awayTap:"),
-        addVoid("SBAwayView", "awayLongPress:"),
-        addVoid("SBAwayView", "awaySwipeRight:"),
-        addVoid("SBAwayView", "awaySwipeLeft:"),
-        addVoid("SBAwayView", "awaySwipeDown:"),
-        addVoid("SBAwayView", "awaySwipeUp:"),
         addVoid("SBAwayView", "noteDidCancel:"),
         addVoid("SBAwayView", "noteDidSave:"),
         addVoid("SBAwayView", "activatorTorchToggle"),
@@ -59,9 +53,9 @@ std::vector<HookEntry> hookTable()
         addVoid("SBAwayView", "activatorAirplaneMode"),
         addVoid("SBAwayView", "activatorWifi"),
         addVoid("SBAwayView", "activatorBluetooth"),
-        addVoid("SBAwayView", "activatorActionForKey:"),
-        add("SBAwayView", "activateWidget:", &answerNothing<void, std::int32_t>),
-
+    });
+    append(table, activatorDispatchHooks());
+    append(table, {
         replace<&UIStatusBar_initWithFrame>(),
         replace<&UIStatusBar_crossfadeToNewBackgroundView>(),
         replace<&UIStatusBar_requestStyle>(),

@@ -55,6 +55,9 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
 
     v->topBar = decoration("TPLCDBar", quartz::makeRect(0, 0, w, barHeight));
     v->topBar->setFrame(quartz::makeRect(0, 0, w, barHeight));
+    // The bar takes touches (it holds the music controls when they show), so recognisers on it see
+    // them; what it does not handle goes up the responder chain to the stock lock view as before.
+    v->topBar->setUserInteractionEnabled(true);
     runtime::send(v->topBar, setImage, uikit::Image::named("LCDBarBackground"));
     v->addSubview(v->topBar);
     if (auto* shadow = runtime::send<Object*>(runtime::lookUpClass("TPLCDBar"), shadowImage)) {

@@ -109,14 +109,16 @@ TEST(HostHardware, TheTorchChangesOnlyWhileLockedForConfiguration)
     for (const Case& c : cases) {
         std::int32_t before = torchMode(c.camera);
         int events = d.count("torchChanged");
-        if (c.locked)
+        if (c.locked) {
             EXPECT_TRUE(lockForConfiguration(c.camera)) << c.what;
+        }
         setTorchMode(c.camera, c.mode);
         unlockForConfiguration(c.camera);
         EXPECT_EQ(torchMode(c.camera), c.expected) << c.what;
         ASSERT_EQ(d.count("torchChanged"), events + (c.expected != before)) << c.what << ": one event per real change";
-        if (c.expected != before)
+        if (c.expected != before) {
             EXPECT_EQ(d.last("torchChanged")->fields, (nlohmann::json { { "camera", "back" }, { "mode", c.expected } })) << c.what;
+        }
     }
     // The lock ends with "unlockForConfiguration".
     setTorchMode(back, services::AVCaptureTorchModeOn);
@@ -183,8 +185,9 @@ void expectBrightnessClamps(TestDevice& d, const std::function<void(float)>& set
         EXPECT_EQ(backlightLevel(), c.level) << c.sent << ": the application's cached level follows";
         EXPECT_EQ(d->state().brightness, c.traced) << c.sent;
         ASSERT_EQ(d.count("brightnessChanged"), events + (c.level != before)) << c.sent;
-        if (c.level != before)
+        if (c.level != before) {
             EXPECT_EQ(d.last("brightnessChanged")->fields, (nlohmann::json { { "level", c.traced } })) << c.sent;
+        }
     }
     EXPECT_FALSE(d->state().brightnessOverlayShown) << "the overlay shows only when asked";
 }
@@ -256,8 +259,9 @@ TEST(HostHardware, RadiosToggleAndReport)
             EXPECT_EQ(d->state().*c.state, on) << c.radio;
             events += changed;
             ASSERT_EQ(d.count("radioChanged"), events) << c.radio << " set to " << on;
-            if (changed)
+            if (changed) {
                 EXPECT_EQ(d.last("radioChanged")->fields, (nlohmann::json { { "radio", c.radio }, { "on", on } }));
+            }
         }
     }
 }
@@ -282,8 +286,9 @@ TEST(HostHardware, DoNotDisturbRequestsAreRecordedWithTheirStatus)
         int events = d.count("doNotDisturbRequested");
         runtime::send(gateway, Sel("setBehaviorOverrideStatus:"), c.status);
         ASSERT_EQ(d.count("doNotDisturbRequested"), events + c.accepted) << c.status;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(d.last("doNotDisturbRequested")->fields, (nlohmann::json { { "status", c.status } }));
+        }
         EXPECT_EQ(d->state().doNotDisturb, c.doNotDisturb) << c.status;
     }
 }
@@ -307,8 +312,9 @@ TEST(HostHardware, StatusBarItemsChangeOnlyWhenTheyDo)
         int events = d.count("statusBarItemChanged");
         runtime::send(manager, Sel("setStatusBarItem:enabled:"), c.item, c.enabled);
         ASSERT_EQ(d.count("statusBarItemChanged"), events + c.recorded) << c.item << " " << c.enabled;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(d.last("statusBarItemChanged")->fields, (nlohmann::json { { "item", c.item }, { "enabled", c.enabled } }));
+        }
     }
 }
 
