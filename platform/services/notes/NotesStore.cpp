@@ -20,6 +20,7 @@ const char* const kSchema = R"sql(
 CREATE TABLE Note (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, integerId INTEGER NOT NULL, store INTEGER NOT NULL,
     title TEXT NOT NULL, summary TEXT NOT NULL, creationDate REAL NOT NULL, modificationDate REAL NOT NULL);
 CREATE TABLE NoteBody (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL UNIQUE, content TEXT NOT NULL);
+CREATE INDEX NoteByIntegerId ON Note (integerId);
 )sql";
 
 // A save runs on the main thread: it waits this long for a reader to finish, never the seconds a
@@ -107,7 +108,7 @@ std::int64_t nextNoteIndex(const std::string& devicePath)
     auto db = Database::openReadOnlyAtDevicePath(devicePath);
     if (!db)
         return 1;
-    // The highest identifier comes from an index-free scan; stores hold thousands of notes at most.
+    // The highest identifier is the index's last entry, read without a scan of the notes.
     auto highest = db->prepare("SELECT coalesce(max(integerId), 0) FROM Note");
     if (!highest || highest->step() != Step::Row || highest->integer(0) < 0)
         return 1;

@@ -5,6 +5,7 @@
 //   Note     (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, integerId INTEGER NOT NULL,
 //             store INTEGER NOT NULL, title TEXT NOT NULL, summary TEXT NOT NULL,
 //             creationDate REAL NOT NULL, modificationDate REAL NOT NULL)  -- seconds since 1970
+//   index NoteByIntegerId on Note (integerId)  -- the next identifier without a scan
 //   NoteBody (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL UNIQUE,
 //             content TEXT NOT NULL)
 //
