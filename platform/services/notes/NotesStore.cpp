@@ -27,6 +27,12 @@ CREATE INDEX NoteByIntegerId ON Note (integerId);
 // writer might hold the store.
 constexpr int kMostWaitMilliseconds = 100;
 
+SaveListener& saveListener()
+{
+    static SaveListener listener;
+    return listener;
+}
+
 // Makes the store in a fresh file of the same folder and links it in under its name: the link
 // fails rather than replace a store that appeared meanwhile, so a reader finds no store or a whole
 // one, never a file half made.
@@ -115,7 +121,9 @@ std::int64_t nextNoteIndex(const std::string& devicePath)
     return highest->integer(0) + 1;
 }
 
-SaveOutcome saveNotes(const std::vector<NoteRecord>& records, const std::string& devicePath)
+namespace {
+
+SaveOutcome writeNotes(const std::vector<NoteRecord>& records, const std::string& devicePath)
 {
     auto hostPath = foundation::hostPath(devicePath);
     if (!hostPath)
@@ -137,6 +145,23 @@ SaveOutcome saveNotes(const std::vector<NoteRecord>& records, const std::string&
         db->execute("ROLLBACK"); // the journal puts back every page the save touched
     return outcome;
 }
+
+} // namespace
+
+SaveOutcome saveNotes(const std::vector<NoteRecord>& records, const std::string& devicePath)
+{
+    SaveOutcome outcome = writeNotes(records, devicePath);
+    // A copy: a listener may set another listener.
+    SaveListener listener = saveListener();
+    if (!outcome && listener.refused)
+        listener.refused(*outcome.error);
+    if (outcome && listener.saved)
+        for (const NoteRecord& record : records)
+            listener.saved(record);
+    return outcome;
+}
+
+void setSaveListener(SaveListener listener) { saveListener() = std::move(listener); }
 
 SaveOutcome makeStoreIfMissing(const std::string& devicePath)
 {

@@ -14,6 +14,7 @@
 // into it fails and says why.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,14 @@ struct SaveOutcome {
 // folder) is made first, whole, so that no reader ever sees half a store. Never waits for another
 // writer: a store held by one makes the save fail at once.
 SaveOutcome saveNotes(const std::vector<NoteRecord>&, const std::string& devicePath = kNotesStorePath);
+
+// Told of every save once it is over: each note committed, or the reason none was. The platform
+// cannot include the host, so the host's event trace hears saves this way.
+struct SaveListener {
+    std::function<void(const NoteRecord&)> saved;
+    std::function<void(const std::string& reason)> refused;
+};
+void setSaveListener(SaveListener);
 
 // Makes an empty store when the file is missing; keeps one that exists. False, with why, when a
 // missing store could not be made.
