@@ -200,23 +200,26 @@ TEST_F(NotesTest, ABadStoreRefusesTheSaveAndStaysAsItWas)
             sql(storePath(), "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi');");
             break;
         case Damage::HeldByWriter:
-            holder = std::make_unique<Holder>(storePath(), "BEGIN IMMEDIATE; UPDATE Note SET title = 'Uncommitted';");
-            break;
         case Damage::HeldExclusively:
-            holder = std::make_unique<Holder>(storePath(), "BEGIN EXCLUSIVE; UPDATE Note SET title = 'Uncommitted';");
-            break;
+            break; // held below, once the file has been read
         case Damage::SymbolicLink:
             std::filesystem::rename(storePath(), storePath() + ".elsewhere");
             std::filesystem::create_symlink(storePath() + ".elsewhere", storePath());
             break;
         }
         FileState before = fileState(storePath());
+        // Closing any descriptor of a file drops the locks this process holds on it, so the
+        // writer takes its lock after the file was read and gives it up before it is read again.
+        if (c.damage == Damage::HeldByWriter)
+            holder = std::make_unique<Holder>(storePath(), "BEGIN IMMEDIATE; UPDATE Note SET title = 'Uncommitted';");
+        if (c.damage == Damage::HeldExclusively)
+            holder = std::make_unique<Holder>(storePath(), "BEGIN EXCLUSIVE; UPDATE Note SET title = 'Uncommitted';");
         insertNote({ "Refused", "Refused" });
         EXPECT_NE(save(), std::nullopt);
+        holder.reset();
         EXPECT_EQ(fileState(storePath()), before);
 
         // Sound again: the kept note is written, once.
-        holder.reset();
         if (c.damage != Damage::HeldByWriter && c.damage != Damage::HeldExclusively) {
             std::filesystem::remove(storePath());
             continue;

@@ -42,9 +42,14 @@ protected:
 
 TEST_F(NotesCliTest, ListsTheSavedNotesAsTextAndJSON)
 {
-    Result empty = notes();
-    EXPECT_EQ(empty.status, 0) << empty.err;
-    EXPECT_EQ(empty.out, "0 notes in /var/mobile/Library/Notes/notes.sqlitedb\n");
+    // The empty store init made, and no store at all, both list no notes.
+    for (bool removed : { false, true }) {
+        if (removed)
+            std::filesystem::remove(storePath());
+        Result empty = notes();
+        EXPECT_EQ(empty.status, 0) << empty.err;
+        EXPECT_EQ(empty.out, "0 notes in /var/mobile/Library/Notes/notes.sqlitedb\n");
+    }
 
     // 2026-12-12T10:00:00Z and a second later.
     ASSERT_TRUE(notes::saveNotes({
@@ -79,27 +84,45 @@ TEST_F(NotesCliTest, ListsTheSavedNotesAsTextAndJSON)
 
 TEST_F(NotesCliTest, ABadStoreOrRootIsAnErrorAndChangesNothing)
 {
+    enum class Bad { Empty, Garbage, OtherSchema, HeldExclusively, NotADeviceRoot };
     struct Case {
         const char* name;
-        std::string bytes; // put in the store; none for a folder that is not a device root
+        Bad bad;
         const char* message;
     };
     const Case cases[] = {
-        { "an empty file", "", "cannot read the Notes store" },
-        { "not a database", testing::garbage(4096), "cannot read the Notes store" },
-        { "another kind of database", "*", "cannot read the Notes store" },
-        { "not a device root", "-", "not a device root" },
+        { "an empty file", Bad::Empty, "cannot read the Notes store" },
+        { "not a database", Bad::Garbage, "cannot read the Notes store" },
+        { "another kind of database", Bad::OtherSchema, "cannot read the Notes store" },
+        { "held by a writer", Bad::HeldExclusively, "cannot read the Notes store" },
+        { "not a device root", Bad::NotADeviceRoot, "not a device root" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(storePath());
-        if (c.bytes == "*")
+        std::unique_ptr<testing::Holder> holder;
+        switch (c.bad) {
+        case Bad::Empty:
+            testing::writeBytes(storePath(), "");
+            break;
+        case Bad::Garbage:
+            testing::writeBytes(storePath(), testing::garbage(4096));
+            break;
+        case Bad::OtherSchema:
             testing::sql(storePath(), "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);");
-        else if (c.bytes != "-")
-            testing::writeBytes(storePath(), c.bytes);
+            break;
+        case Bad::HeldExclusively:
+        case Bad::NotADeviceRoot:
+            ASSERT_TRUE(notes::makeStoreIfMissing());
+            break;
+        }
         FileState before = fileState(storePath());
+        // Taken after the file was read here: closing any descriptor of a file drops the locks this
+        // process holds on it, so the writer's lock must not meet a read of ours.
+        if (c.bad == Bad::HeldExclusively)
+            holder = std::make_unique<testing::Holder>(storePath(), "BEGIN EXCLUSIVE; DELETE FROM Note;");
         for (const char* json : { "", "--json" }) {
-            std::vector<std::string> arguments = { "notes", "--root", c.bytes == "-" ? m_folder.folder() : root };
+            std::vector<std::string> arguments = { "notes", "--root", c.bad == Bad::NotADeviceRoot ? m_folder.folder() : root };
             if (*json)
                 arguments.push_back(json);
             Result r = ombrel(arguments);
@@ -107,6 +130,7 @@ TEST_F(NotesCliTest, ABadStoreOrRootIsAnErrorAndChangesNothing)
             EXPECT_EQ(r.out, "");
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         }
+        holder.reset();
         EXPECT_EQ(fileState(storePath()), before);
     }
 }
