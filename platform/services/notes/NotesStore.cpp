@@ -50,7 +50,8 @@ SaveOutcome makeStore(const std::string& hostPath)
     std::optional<std::string> why;
     {
         auto db = Database::openForWriting(temporary);
-        if (!db || !db->execute(kSchema))
+        // One transaction: the file is synced once, not once per table.
+        if (!db || !db->execute("BEGIN") || !db->execute(kSchema) || !db->execute("COMMIT"))
             why = "cannot make a Notes store: " + (db ? db->errorMessage() : std::string("out of memory"));
     }
     if (!why && ::link(temporary.c_str(), hostPath.c_str()) != 0 && errno != EEXIST)
