@@ -17,6 +17,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/services/addressbook/AddressBookClasses.h"
 #include "platform/services/media/MediaClasses.h"
+#include "platform/services/notes/NotesClasses.h"
 #include "platform/runtime/Send.h"
 #include <algorithm>
 #include <ctime>
@@ -64,6 +65,7 @@ void registerHostClasses()
     auto wantedFramework = [](std::string_view name) { return !springBoard().omits(std::string(name)); };
     addressbook::registerAddressBookClasses(wantedFramework);
     media::registerMediaClasses(wantedFramework);
+    notes::registerNotesClasses(wantedFramework);
 }
 
 std::string deviceTimeText(const char* format)

@@ -2,11 +2,13 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
 #include "platform/services/Telephony.h"
 #include "platform/services/media/MusicPlayer.h"
+#include "platform/services/notes/NotesStore.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/View.h"
@@ -122,6 +124,7 @@ void Trace::stopListening()
     uikit::setActionSheetListener({});
     services::setTelephonyListener({});
     services::setComposeListener({});
+    notes::setSaveListener({});
 }
 
 namespace {
@@ -152,6 +155,10 @@ void Trace::listenToServices()
         [this](services::ComposeKind kind, bool sent) {
             record("composeFinished", { { "sheet", kind == services::ComposeKind::Mail ? "mail" : "message" }, { "result", sent ? "sent" : "cancelled" } });
         },
+    });
+    notes::setSaveListener({
+        [this](const notes::NoteRecord& note) { record("noteSaved", { { "integerId", note.integerId }, { "title", foundation::repairedUTF8(note.title) } }); },
+        [this](const std::string& reason) { record("noteSaveFailed", { { "reason", foundation::repairedUTF8(reason) } }); },
     });
 }
 

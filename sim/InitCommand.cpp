@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaLibraryStore.h"
+#include "platform/services/notes/NotesStore.h"
 #include "settings/SettingsStore.h"
 #include "core/PluginScan.h"
 #include "sim/DemoContent.h"
@@ -176,6 +177,11 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         books += "  music    kept ";
     }
     books += std::string(media::kMediaLibraryPath) + "\n";
+    // The phone has a Notes store from its first boot, empty until a note is saved; one that holds
+    // notes (or is damaged) is kept as it is.
+    bool hadNotes = foundation::fileExists(foundation::hostPath(notes::kNotesStorePath).value_or(""));
+    ok = bool(notes::makeStoreIfMissing()) && ok;
+    books += std::string(hadNotes ? "  notes    kept " : "  notes    empty store in ") + notes::kNotesStorePath + "\n";
     // The library's loader writes the settings file of a fresh device, as on the phone.
     Value settings = loadSettings();
     auto settingsPath = foundation::hostPath(kSettingsFilePath);

@@ -6,6 +6,7 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzCommand.h"
 #include "sim/InitCommand.h"
+#include "sim/NotesCommand.h"
 #include "sim/PlaylistsCommand.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"
@@ -100,6 +101,11 @@ int main(int argc, char** argv)
     snapshotCommand->add_option("SCENARIO", snapshot.run.scenario, "scenario file, or - for standard input")->required();
     snapshotCommand->add_option("FILE", snapshot.file, "the PNG to write")->required();
 
+    NotesOptions notesOptions;
+    CLI::App* notesCommand = app.add_subcommand("notes", "list the notes of the Notes store (title, summary, date)");
+    notesCommand->add_option("--root", notesOptions.root, "device root folder");
+    notesCommand->add_flag("--json", notesOptions.json, "print JSON, with each note's HTML body");
+
     FuzzOptions fuzz;
     fuzz.profile = std::string(kDefaultDeviceProfile);
     fuzz.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -151,6 +157,8 @@ int main(int argc, char** argv)
         contacts.verb = contactsAdd->parsed() ? "add" : "list";
         return runContacts(contacts, std::cout, std::cerr);
     }
+    if (notesCommand->parsed())
+        return runNotes(notesOptions, std::cout, std::cerr);
     if (playlistsCommand->parsed()) {
         playlists.verb = playlistsAdd->parsed() ? "add" : "list";
         return runPlaylists(playlists, std::cout, std::cerr);

@@ -1,16 +1,19 @@
 // What the phone's services and sheets do on the lock screen, as the trace tells it: an action
 // sheet shown with its buttons, a call dialled, a compose sheet shown over the lock window and
-// finished by a finger on its bar; and whether text and mail can be sent, from the device profile.
+// finished by a finger on its bar; a note saved or refused; and whether text and mail can be sent, from the device profile.
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
 #include "platform/services/Telephony.h"
+#include "platform/services/notes/NotesStore.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Window.h"
 #include "tests/host/TestDevice.h"
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -186,3 +189,29 @@ INSTANTIATE_TEST_SUITE_P(Profiles, HostCapabilities, ::testing::ValuesIn(kCapabi
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A program on the phone saving a note through the Notes classes the device registers: the trace
+// tells each note saved, and a save the store refuses, with its reason.
+TEST(HostServices, NotesSavedAndRefusedAreTraced)
+{
+    TestDevice d;
+    auto saveNote = [](const std::string& title) {
+        Ref<runtime::Object> context = runtime::alloc(runtime::lookUpClass("NoteContext"));
+        runtime::Object* objects = runtime::send<runtime::Object*>(context, Sel("managedObjectContext"));
+        runtime::Object* note = runtime::send<runtime::Object*>(runtime::lookUpClass("NSEntityDescription"),
+            Sel("insertNewObjectForEntityForName:inManagedObjectContext:"), std::string("Note"), objects);
+        runtime::send(note, Sel("setIntegerId:"), runtime::send<std::int64_t>(context, Sel("nextIndex")));
+        runtime::send(note, Sel("setTitle:"), title);
+        return runtime::send<bool>(context, Sel("saveOutsideApp:"), static_cast<std::string*>(nullptr));
+    };
+    ASSERT_TRUE(saveNote("Buy milk"));
+    ASSERT_TRUE(d.last("noteSaved"));
+    EXPECT_EQ(d.last("noteSaved")->fields["title"], "Buy milk");
+    EXPECT_EQ(d.last("noteSaved")->fields["integerId"], 1);
+
+    std::ofstream(*foundation::hostPath(notes::kNotesStorePath), std::ios::trunc) << "not a database";
+    EXPECT_FALSE(saveNote("Refused"));
+    EXPECT_EQ(d.count("noteSaved"), 1);
+    ASSERT_TRUE(d.last("noteSaveFailed"));
+    EXPECT_NE(d.last("noteSaveFailed")->fields["reason"].get<std::string>().find("Notes store"), std::string::npos);
+}

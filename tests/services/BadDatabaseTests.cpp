@@ -31,35 +31,6 @@ const DamageCase kDamages[] = {
     { "a symbolic link to a good file elsewhere", Damage::SymbolicLink },
 };
 
-std::string garbage(std::size_t n)
-{
-    std::string bytes(n, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& c : bytes) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = char(x);
-    }
-    return bytes;
-}
-
-// A second connection holding the file in an open write transaction while a read runs.
-class Holder {
-public:
-    Holder(const std::string& hostPath, const char* begin)
-    {
-        sqlite3_open(hostPath.c_str(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
-    }
-    ~Holder()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
 class BadDatabaseTest : public ServicesTest {
 protected:
     // Damages the file at hostPath (first filled by fill()), runs the reads with the damage in

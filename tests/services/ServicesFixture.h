@@ -28,6 +28,17 @@ struct Contact {
     bool favourite = false;
 };
 
+// Runs fixed SQL on a file with a connection of its own, as another program would.
+inline void sql(const std::string& hostPath, const char* text)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,17 +87,6 @@ protected:
         ASSERT_TRUE(writer->commit());
     }
 
-    // Runs fixed SQL on a file with a connection of its own, as another program would.
-    static void sql(const std::string& hostPath, const char* text)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
     static runtime::Object* cls(const char* name) { return runtime::lookUpClass(name); }
 
     ombrel::testing::TempDeviceRoot m_root;
@@ -115,5 +115,35 @@ inline FileState fileState(const std::string& hostPath)
     std::sort(s.folder.begin(), s.folder.end());
     return s;
 }
+
+// Bytes that look like nothing: a file damaged past recognition.
+inline std::string garbage(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    return bytes;
+}
+
+// A second connection holding the file in an open write transaction, as another program would.
+class Holder {
+public:
+    Holder(const std::string& hostPath, const char* begin)
+    {
+        sqlite3_open(hostPath.c_str(), &m_db);
+        EXPECT_EQ(sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    ~Holder()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
 
 } // namespace ombrel::testing

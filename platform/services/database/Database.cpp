@@ -86,6 +86,8 @@ bool Statement::bind(int index, std::string_view value)
     return sqlite3_bind_text64(m_statement.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
+bool Statement::bind(int index, double value) { return sqlite3_bind_double(m_statement.get(), index, value) == SQLITE_OK; }
+
 Statement::Step Statement::step()
 {
     switch (sqlite3_step(m_statement.get())) {
@@ -105,6 +107,8 @@ bool Statement::reset()
 }
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_statement.get(), column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(m_statement.get(), column); }
 
 std::string Statement::text(int column) const
 {
@@ -153,18 +157,21 @@ std::optional<Database> Database::openReadOnlyAtDevicePath(const std::string& de
     return path ? openReadOnly(*path) : std::nullopt;
 }
 
-std::optional<Database> Database::openForWriting(const std::string& hostPath)
+std::optional<Database> Database::openForWriting(const std::string& hostPath, WriteOptions options)
 {
     sqlite3* raw = nullptr;
-    int status = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (options.create == WriteOptions::Create::Yes ? SQLITE_OPEN_CREATE : 0);
+    int status = sqlite3_open_v2(hostPath.c_str(), &raw, flags, nullptr);
     Database db;
     db.m_db.reset(raw);
     if (status != SQLITE_OK)
         return std::nullopt;
-    // Another writer (the phone never writes these, but a second command might) gets a moment.
-    sqlite3_busy_timeout(raw, 2000);
+    // Another writer (a second command, or a program saving a note) gets a moment.
+    sqlite3_busy_timeout(raw, options.busyMilliseconds);
     return db;
 }
+
+std::optional<Database> Database::openForWriting(const std::string& hostPath) { return openForWriting(hostPath, WriteOptions {}); }
 
 std::optional<Statement> Database::prepare(std::string_view fixedText)
 {

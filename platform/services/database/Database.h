@@ -25,12 +25,14 @@ public:
     // Parameters count from 1, as in the statement text ("?1").
     bool bind(int index, std::int64_t);
     bool bind(int index, std::string_view);
+    bool bind(int index, double);
     Step step();
     bool reset(); // clears the bindings too
 
     // Columns count from 0. Text comes back as valid UTF-8 (bad sequences become U+FFFD); NULL
     // reads as 0 or the empty text.
     std::int64_t integer(int column) const;
+    double real(int column) const;
     std::string text(int column) const;
     // The same text appended to `out`, for readers that keep many texts in one buffer.
     void appendText(int column, std::string& out) const;
@@ -52,7 +54,13 @@ public:
     static std::optional<Database> openReadOnly(const std::string& hostPath);
     // The same for a device path (in the device root); nothing when it maps nowhere.
     static std::optional<Database> openReadOnlyAtDevicePath(const std::string& devicePath);
-    // Creates the file when missing.
+    struct WriteOptions {
+        enum class Create { No, Yes } create = Create::Yes;
+        // How long a write waits for another writer before it fails with "database is locked".
+        int busyMilliseconds = 2000;
+    };
+    // Creates the file when missing, unless told not to.
+    static std::optional<Database> openForWriting(const std::string& hostPath, WriteOptions);
     static std::optional<Database> openForWriting(const std::string& hostPath);
 
     // Only fixed statement texts: values go through Statement::bind.

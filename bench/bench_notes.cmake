@@ -1,0 +1,1 @@
+ombrel_bench(bench_notes LIBS ombrel-notes ombrel-test-support)
