@@ -94,6 +94,10 @@ void setupActivators(Object* self, Sel, Object* view)
             continue;
         }
         Ref<uikit::GestureRecognizer> recogniser = uikit::GestureRecognizer::make(g.recogniser, self, Sel(g.handler));
+        // The thumb may rest over the header (a high track margin): a finger dragging it must keep
+        // its touch, so a swipe recognised on the way does not cancel it (and runs nothing, below).
+        if (recogniser)
+            recogniser->cancelsTouchesInView = false;
         if (g.direction)
             runtime::send(recogniser.get(), sels().setDirection, g.direction);
         if (std::string_view(g.key) == "kActivatorTap" && doubleTap)
@@ -121,6 +125,9 @@ void awayLongPress(Object* self, Sel, Object* recogniser)
 void activatorActionForKey(Object* self, Sel, std::string key)
 {
     if (services::isShowingMediaControls())
+        return;
+    // A finger holding the thumb is unlocking, not asking for a quick action.
+    if (OmbrelView* view = currentLockView(); view && view->isTracking)
         return;
     const foundation::Value settings = loadSettings();
     const foundation::Value* code = settings.find(key);

@@ -254,8 +254,21 @@ std::string EventGenerator::waitLine()
     }
 }
 
+std::string EventGenerator::widgetsLine()
+{
+    // The widget list the gesture codes index into; now and then an entry of another kind.
+    static const char* const kCodes[] = { "torch", "brightness", "note", "fb", "tweet", "dnd", "airplane", "wifi", "bluetooth",
+        "respring", "Torch", "" };
+    std::string list;
+    for (std::size_t i = 0, n = pick(8); i < n; ++i)
+        list += std::string(i ? ", " : "") + (chance(0.05) ? "1" : "\"" + std::string(kCodes[pick(std::size(kCodes))]) + "\"");
+    return "set kWidgets {\"enabled\": [" + list + "]}";
+}
+
 std::string EventGenerator::setLine()
 {
+    if (chance(0.1))
+        return widgetsLine();
     foundation::Value defaults = defaultSettings();
     std::vector<std::string> keys;
     for (const auto& [key, value] : *defaults.asDictionary())
@@ -273,6 +286,8 @@ std::string EventGenerator::setLine()
         bool slot = key.starts_with("kApp") || key.starts_with("kPopupApp");
         if (key == "kRightView" || key == "kLeftView")
             value = chance(0.7) ? panelChoice() : kWords[pick(std::size(kWords))];
+        else if (key.starts_with("kActivator")) // gesture codes: positions in the widget list, and worse
+            value = chance(0.8) ? std::to_string(pick(8)) : kWords[pick(std::size(kWords))];
         else
             value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }

@@ -48,6 +48,7 @@ private:
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
     std::string setLine();
+    std::string widgetsLine();
     double numberFor(const std::string& key);
     std::string setRawLine();
     std::string garbageLine();

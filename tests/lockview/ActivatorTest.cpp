@@ -176,6 +176,29 @@ TEST_F(Activators, WhileTheMusicControlsShowEveryGestureIsIgnored)
     EXPECT_TRUE(g_actions.empty()) << ::testing::PrintToString(g_actions);
 }
 
+TEST_F(Activators, ADragOfTheThumbOverTheHeaderUnlocksAndRunsNothing)
+{
+    // A track margin that lifts the thumb into the header: the drag onto the unlock button is also
+    // a swipe to the right on the header, whose recogniser must neither take the touch nor act.
+    bootWith("iphone5-6.1", { { "kTrackMarginBottom", "559" }, { "kActivatorSlideRight", "2" },
+                                { "kWidgets", R"({"enabled": ["wifi", "bluetooth"]})" } });
+    std::vector<uikit::View*> thumb = viewsWithTag(400), unlock = viewsWithTag(2);
+    ASSERT_FALSE(thumb.empty());
+    ASSERT_FALSE(unlock.empty());
+    quartz::Point from = thumb.front()->center(), to = unlock.front()->center();
+    ASSERT_LT(from.y, topBar()->frame().size.height) << "the thumb rests over the header";
+    device->touchDown(from.x, from.y);
+    for (int i = 1; i <= 13; ++i) {
+        device->wait(1.0 / 60);
+        float f = std::min(1.0f, i / 10.0f);
+        device->touchMove(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
+    }
+    device->touchUp(to.x, to.y);
+    device->wait(1);
+    EXPECT_FALSE(device->state().locked);
+    EXPECT_TRUE(g_actions.empty()) << ::testing::PrintToString(g_actions);
+}
+
 TEST_F(Activators, CodesTheDeviceCannotHonourAreWrittenBackUnbound)
 {
     struct Unbound {
