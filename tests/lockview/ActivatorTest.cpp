@@ -220,7 +220,8 @@ TEST_F(Activators, CodesTheDeviceCannotHonourAreWrittenBackUnbound)
         ASSERT_EXIT(
             {
                 bootWith(c.profile, { { c.key, c.code } });
-                const foundation::Value* stored = storedSettings().find(c.key);
+                const foundation::Value settings = storedSettings();
+                const foundation::Value* stored = settings.find(c.key);
                 bool recogniser = !topBar()->gestureRecognizers().empty();
                 std::exit(stored && stored->asString() && *stored->asString() == c.stored && recogniser == (c.stored != std::string("0")) ? 0 : 1);
             },
