@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <unistd.h>
+#include "core/PluginScan.h"
 #include "core/SystemNames.h"
 #include "settings/SettingsStore.h"
 
@@ -66,14 +67,37 @@ bool play(ScenarioPlayer& player, const host::Device& device, Finger& finger, co
     return true;
 }
 
+// A copy of a root the init code made once is the same fresh device, without its many
+// synchronised writes. The plug-in bundles (megabytes each, only ever read) are hard links, so a
+// sequence does not copy them again; everything else is copied, as the device writes it.
+std::error_code copyRoot(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    const fs::path plugins = fs::path(kSideViewsDirectory).relative_path();
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        const fs::path target = to / relative;
+        if (it->is_directory(error)) {
+            fs::create_directory(target, error);
+        } else if (relative.native().starts_with(plugins.native() + '/')) {
+            fs::create_hard_link(it->path(), target, error);
+            if (error) // another file system: a copy after all
+                fs::copy_file(it->path(), target, error);
+        } else {
+            fs::copy(it->path(), target, fs::copy_options::copy_symlinks, error);
+        }
+    }
+    return error;
+}
+
 void playSequence(const SequenceRequest& request, const std::string& root, int fd)
 {
-    // A copy of a root the init code made once is the same fresh device, without its many
-    // synchronised writes.
     std::ostringstream quiet;
     std::error_code copied;
     if (!request.templateRoot.empty())
-        std::filesystem::copy(request.templateRoot, root, std::filesystem::copy_options::recursive, copied);
+        copied = copyRoot(request.templateRoot, root);
     if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
         report(fd, "E the device root could not be made");
         return;
