@@ -5,6 +5,7 @@
 #include "springboard/HookPoints.h"
 #include "springboard/LockControllerHooks.h"
 #include "springboard/TouchRouting.h"
+#include "widgets/Widgets.h"
 
 namespace ombrel {
 
@@ -40,19 +41,19 @@ std::vector<HookEntry> hookTable()
     append(table, attachmentHooks());
     append(table, activatorHooks());
     append(table, {
-        addVoid("SBAwayView", "noteDidCancel:"),
-        addVoid("SBAwayView", "noteDidSave:"),
-        addVoid("SBAwayView", "activatorTorchToggle"),
-        addVoid("SBAwayView", "activatorBrightness"),
-        addVoid("SBAwayView", "brightnessChanged:"),
-        addVoid("SBAwayView", stockLockViewSelectors().destroyBrightnessView.name().c_str()),
-        addVoid("SBAwayView", "activatorRespring"),
-        addVoid("SBAwayView", "presentNoteInView"),
-        add("SBAwayView", "dismissNoteView:", &answerNothing<void, bool>),
-        addVoid("SBAwayView", "activatorDoNotDisturb"),
-        addVoid("SBAwayView", "activatorAirplaneMode"),
-        addVoid("SBAwayView", "activatorWifi"),
-        addVoid("SBAwayView", "activatorBluetooth"),
+        add("SBAwayView", "noteDidCancel:", &widgets::noteDidCancel),
+        add("SBAwayView", "noteDidSave:", &widgets::noteDidSave),
+        add("SBAwayView", "activatorTorchToggle", &widgets::activatorTorchToggle),
+        add("SBAwayView", "activatorBrightness", &widgets::activatorBrightness),
+        add("SBAwayView", "brightnessChanged:", &widgets::brightnessChanged),
+        add("SBAwayView", stockLockViewSelectors().destroyBrightnessView.name().c_str(), &widgets::destroyBrightnessView),
+        add("SBAwayView", "activatorRespring", &widgets::activatorRespring),
+        add("SBAwayView", "presentNoteInView", &widgets::presentNoteInView),
+        add("SBAwayView", "dismissNoteView:", &widgets::dismissNoteView),
+        add("SBAwayView", "activatorDoNotDisturb", &widgets::activatorDoNotDisturb),
+        add("SBAwayView", "activatorAirplaneMode", &widgets::activatorAirplaneMode),
+        add("SBAwayView", "activatorWifi", &widgets::activatorWifi),
+        add("SBAwayView", "activatorBluetooth", &widgets::activatorBluetooth),
     });
     append(table, activatorDispatchHooks());
     append(table, {
@@ -99,8 +100,8 @@ std::vector<HookEntry> hookTable()
 std::vector<HookEntry> workspaceHooks()
 {
     std::vector<HookEntry> group {
-        addVoid("SBAwayView", "activatorFacebook"),
-        addVoid("SBAwayView", "activatorTweet"),
+        add("SBAwayView", "activatorFacebook", &widgets::activatorFacebook),
+        add("SBAwayView", "activatorTweet", &widgets::activatorTweet),
     };
     append(group, workspaceReplacements());
     return group;

@@ -2,6 +2,7 @@
 // before the host builds its lock screen.
 #include "core/ProcessState.h"
 #include "lockview/OmbrelView.h"
+#include "widgets/Widgets.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/runtime/AutoreleasePool.h"
@@ -23,6 +24,7 @@ std::vector<HookRecord>& installationReport()
     runtime::AutoreleasePool pool;
     // The library's own classes exist before any host method can reach them.
     OmbrelView::registerClass();
+    widgets::registerNoteViewClass();
     std::vector<HookRecord> report;
     for (const HookEntry& e : hookTable())
         report.push_back(install(e));

@@ -1,0 +1,7 @@
+#include "widgets/Widgets.h"
+
+namespace ombrel::widgets {
+
+void registerNoteViewClass() { }
+
+} // namespace ombrel::widgets
