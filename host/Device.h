@@ -26,6 +26,28 @@ namespace host {
 // 2013-01-15 09:41:00 UTC: the wall-clock date at virtual time 0, so stamps are reproducible.
 inline constexpr double kBootDate = 1358242860;
 
+// One line of the event trace: {"t": seconds, "event": name, ...fields}.
+struct TraceEvent {
+    double t = 0;        // virtual seconds since boot
+    std::string name;
+    nlohmann::json fields = nlohmann::json::object();
+};
+nlohmann::ordered_json toJson(const TraceEvent&);
+std::string toJsonLine(const TraceEvent&); // one line, no newline
+std::optional<TraceEvent> traceEventFromJson(const nlohmann::json&);
+
+// What a SpringBoard that was killed leaves for the one launchd starts after it: the phone's
+// clock, the trace so far (the phone's history outlives its processes) and the hardware, whose
+// torch and radios stay as they were. Plain values, so it can cross into a fresh process.
+struct Continuation {
+    double time = 0;                  // virtual seconds since the first boot
+    std::vector<TraceEvent> trace;
+    nlohmann::json hardware = nlohmann::json::object();
+    std::uint32_t restarts = 0;       // SpringBoard restarts so far, this one included
+};
+nlohmann::json toJson(const Continuation&);
+std::optional<Continuation> continuationFromJson(const nlohmann::json&);
+
 struct BootOptions {
     std::string root;                       // the device root folder (host path)
     std::optional<std::string> libraryPath; // the system library to dlopen; nothing: stock SpringBoard
@@ -41,6 +63,10 @@ struct BootOptions {
     // a replacement of the file at this device path is settingsWritten. Empty: not watched.
     std::string lockViewClass;
     std::string settingsPath;
+    // A restart of SpringBoard: boots as the phone does after launchd started it again (the
+    // trace gains springBoardRestarted); the device's random draws are seeded anew from `seed`
+    // and the restart count, so a replay draws the same.
+    std::optional<Continuation> continuation;
 };
 
 struct Status {
@@ -49,15 +75,6 @@ struct Status {
     explicit operator bool() const { return ok; }
     static Status failure(std::string why) { return { false, std::move(why) }; }
 };
-
-// One line of the event trace: {"t": seconds, "event": name, ...fields}.
-struct TraceEvent {
-    double t = 0;        // virtual seconds since boot
-    std::string name;
-    nlohmann::json fields = nlohmann::json::object();
-};
-nlohmann::ordered_json toJson(const TraceEvent&);
-std::string toJsonLine(const TraceEvent&); // one line, no newline
 
 struct DeviceState {
     double time = 0;                          // virtual seconds since boot
@@ -79,6 +96,9 @@ struct DeviceState {
     bool brightnessOverlayShown = false;
     bool wifi = false, bluetooth = false, airplaneMode = false;
     bool doNotDisturb = false;
+    // SpringBoard was killed ("killall SpringBoard"): the device takes nothing more until launchd
+    // starts a new SpringBoard from `continuation()` in a fresh process.
+    bool springBoardKilled = false;
 };
 
 class Device {
@@ -115,6 +135,9 @@ public:
 
     // The event trace since boot, in order.
     virtual std::vector<TraceEvent> trace() const = 0;
+
+    // What the next SpringBoard starts from (meaningful once SpringBoard was killed).
+    virtual Continuation continuation() const = 0;
 
     // In-process only: the visible uikit windows back to front (for dumps and snapshots), and a
     // symbol of the loaded library (nothing when none is loaded). A child-process device answers

@@ -11,6 +11,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/Shell.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
@@ -39,6 +40,7 @@ public:
         sb.displayStacks.clear(); // "dealloc" through the runtime
         sb.workspace = nullptr;
         Trace::shared().stopListening();
+        foundation::setProcessKiller({});
         detachHardware();
         services::setComposeCapabilities({});
         foundation::setClockSource({});
@@ -69,14 +71,28 @@ public:
         sb.options.omitClasses.insert(sb.options.omitClasses.end(), profile->omitClasses.begin(), profile->omitClasses.end());
         float w = float(profile->screenWidth), h = float(profile->screenHeight);
         uikit::Screen::main()->setBounds(quartz::makeRect(0, 0, w, h));
+        if (options.continuation)
+            uikit::RunLoop::main().startAt(options.continuation->time);
         double bootDate = options.bootDate;
         foundation::setClockSource([bootDate] { return bootDate + uikit::RunLoop::main().now(); });
         Trace::shared().listen(options.lockViewClass, options.settingsPath);
         sb.hardware.cameras = profile->cameras;
+        if (options.continuation) {
+            restoreHardware(sb.hardware, options.continuation->hardware);
+            Trace::shared().restore(options.continuation->trace);
+            Trace::shared().record("springBoardRestarted", { { "restarts", options.continuation->restarts } });
+        }
         attachHardware();
+        // The device's own `system`: "killall SpringBoard" ends this SpringBoard.
+        foundation::setProcessKiller([](const std::string& name) {
+            if (name != "SpringBoard" || !springBoard().booted || springBoard().killed)
+                return false;
+            springBoard().killed = true;
+            return true;
+        });
         services::setComposeCapabilities({ profile->canSendText, profile->canSendMail });
         if (options.seed)
-            foundation::seedRandom(*options.seed);
+            foundation::seedRandom(*options.seed + (options.continuation ? options.continuation->restarts : 0));
 
         registerHostClasses();
         // The library's initialiser changes the classes registered above, as on the phone.
@@ -112,6 +128,8 @@ public:
 
     void lock() override
     {
+        if (killed())
+            return;
         runtime::AutoreleasePool pool;
         lockDevice();
         observe();
@@ -124,6 +142,8 @@ public:
 
     void wait(double seconds) override
     {
+        if (killed())
+            return;
         runtime::AutoreleasePool pool;
         if (seconds > 0)
             uikit::RunLoop::main().advanceBy(seconds);
@@ -134,6 +154,8 @@ public:
 
     bool enterPasscode(const std::string& code) override
     {
+        if (killed())
+            return false;
         runtime::AutoreleasePool pool;
         AwayController* c = AwayController::shared();
         if (!c || !c->keypadShown())
@@ -147,6 +169,8 @@ public:
 
     bool dismissKeypad() override
     {
+        if (killed())
+            return false;
         runtime::AutoreleasePool pool;
         AwayController* c = AwayController::shared();
         if (!c || !c->keypadShown())
@@ -159,6 +183,8 @@ public:
 
     bool closeCamera() override
     {
+        if (killed())
+            return false;
         runtime::AutoreleasePool pool;
         AwayController* c = AwayController::shared();
         if (!c || !c->cameraShowing)
@@ -172,6 +198,8 @@ public:
 
     void setAssistantShowing(bool showing) override
     {
+        if (killed())
+            return;
         runtime::AutoreleasePool pool;
         AwayController* c = AwayController::shared();
         AwayView* view = c ? c->awayView.get() : nullptr;
@@ -218,7 +246,19 @@ public:
         s.bluetooth = sb.hardware.bluetooth;
         s.airplaneMode = sb.hardware.airplaneMode;
         s.doNotDisturb = sb.hardware.doNotDisturb;
+        s.springBoardKilled = sb.killed;
         return s;
+    }
+
+    Continuation continuation() const override
+    {
+        const SpringBoard& sb = springBoard();
+        Continuation c;
+        c.time = uikit::RunLoop::main().now();
+        c.trace = Trace::shared().events();
+        c.hardware = toJson(sb.hardware);
+        c.restarts = (sb.options.continuation ? sb.options.continuation->restarts : 0) + 1;
+        return c;
     }
 
     std::vector<TraceEvent> trace() const override { return Trace::shared().events(); }
@@ -234,13 +274,15 @@ public:
     void* librarySymbol(const char* name) const override { return m_library ? ::dlsym(m_library, name) : nullptr; }
 
 private:
+    static bool killed() { return springBoard().killed; }
+
     // The phone's hardware layer: it wakes the screen and notes user activity, then hands the raw
     // touch to the platform's router, which picks the window and the view.
     bool touch(TouchPhase phase, double x, double y)
     {
         runtime::AutoreleasePool pool;
         SpringBoard& sb = springBoard();
-        if (!sb.booted)
+        if (!sb.booted || sb.killed)
             return false;
         if (sb.asleep) {
             // The simulated phone has no buttons: a touch on the dark screen stands for the press

@@ -30,6 +30,8 @@ struct SpringBoard {
     BootOptions options;
     Profile profile;
     bool booted = false;
+    // "killall SpringBoard" ended this process: nothing more is handled (launchd starts a new one).
+    bool killed = false;
     // Torch, brightness, radios, do-not-disturb: what a restart of SpringBoard would find again.
     HardwareState hardware;
 

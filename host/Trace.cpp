@@ -39,6 +39,46 @@ nlohmann::ordered_json toJson(const TraceEvent& e)
 
 std::string toJsonLine(const TraceEvent& e) { return toJson(e).dump(); }
 
+std::optional<TraceEvent> traceEventFromJson(const nlohmann::json& line)
+{
+    if (!line.is_object() || !line.contains("t") || !line["t"].is_number() || !line.contains("event")
+        || !line["event"].is_string())
+        return std::nullopt;
+    TraceEvent e;
+    e.t = line["t"].get<double>();
+    e.name = line["event"].get<std::string>();
+    for (const auto& [key, value] : line.items())
+        if (key != "t" && key != "event")
+            e.fields[key] = value;
+    return e;
+}
+
+nlohmann::json toJson(const Continuation& c)
+{
+    nlohmann::json trace = nlohmann::json::array();
+    for (const TraceEvent& e : c.trace)
+        trace.push_back(nlohmann::json::parse(toJsonLine(e)));
+    return { { "time", c.time }, { "trace", std::move(trace) }, { "hardware", c.hardware }, { "restarts", c.restarts } };
+}
+
+std::optional<Continuation> continuationFromJson(const nlohmann::json& j)
+{
+    if (!j.is_object() || !j.contains("time") || !j["time"].is_number() || !(j["time"].get<double>() >= 0)
+        || !j.contains("trace") || !j["trace"].is_array() || !j.contains("restarts") || !j["restarts"].is_number_unsigned())
+        return std::nullopt;
+    Continuation c;
+    c.time = j["time"].get<double>();
+    c.restarts = j["restarts"].get<std::uint32_t>();
+    c.hardware = j.value("hardware", nlohmann::json::object());
+    for (const nlohmann::json& line : j["trace"]) {
+        std::optional<TraceEvent> e = traceEventFromJson(line);
+        if (!e)
+            return std::nullopt;
+        c.trace.push_back(std::move(*e));
+    }
+    return c;
+}
+
 Trace& Trace::shared()
 {
     static Trace* trace = new Trace; // lives as long as the process

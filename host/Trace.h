@@ -28,6 +28,8 @@ public:
     void record(std::string name, nlohmann::json fields = nlohmann::json::object());
     const std::vector<TraceEvent>& events() const { return m_events; }
     void clear() { m_events.clear(); }
+    // The history of the SpringBoard before a restart, events recorded from now on following it.
+    void restore(std::vector<TraceEvent> events) { m_events = std::move(events); }
 
     // Compares the subviews of the window of the watched lock view class with those seen last time
     // and records the difference.

@@ -2,6 +2,7 @@
 
 #include "host/Device.h"
 #include "platform/foundation/DeviceRoot.h"
+#include "sim/Launchd.h"
 #include "sim/RootFolder.h"
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/ScenarioRunner.h"
@@ -85,20 +86,49 @@ std::unique_ptr<host::Device> bootDevice(const PreparedRun& prepared, std::ostre
     return device;
 }
 
+int playSupervised(const PreparedRun& run, std::ostream& out, std::ostream& err, const std::string& command,
+    std::optional<double> until, const std::function<int(host::Device&, Renderer&, int status)>& last)
+{
+    return superviseSpringBoard([&](const std::optional<std::string>& handed) -> LifeEnd {
+        PreparedRun life = run;
+        RunProgress progress;
+        if (handed) {
+            // Written by the life before, in this same program: anything else is a fault here.
+            nlohmann::json j = nlohmann::json::parse(*handed, nullptr, false);
+            auto continuation = host::continuationFromJson(j.value("device", nlohmann::json()));
+            auto resumed = RunProgress::fromJson(j.value("progress", nlohmann::json()));
+            if (!continuation || !resumed) {
+                err << command << ": SpringBoard's continuation is unreadable\n";
+                return { 1, std::nullopt };
+            }
+            life.boot.continuation = std::move(continuation);
+            progress = std::move(*resumed);
+        }
+        // Made before boot: views made from artwork take the artwork's size, as on the phone.
+        Renderer renderer(defaultArtworkFolder());
+        std::unique_ptr<host::Device> device = bootDevice(life, err, command);
+        if (!device)
+            return { 1, std::nullopt };
+        RunLimits limits;
+        limits.renderer = &renderer;
+        limits.until = until;
+        limits.command = command;
+        std::optional<int> status = runScenario(life.scenario, *device, life.name, out, err, limits, progress);
+        if (!status) {
+            err << command << ": SpringBoard was killed; launchd starts it again\n";
+            nlohmann::json handing { { "device", host::toJson(device->continuation()) }, { "progress", progress.toJson() } };
+            return { 0, handing.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) };
+        }
+        return { last ? last(*device, renderer, *status) : *status, std::nullopt };
+    });
+}
+
 int runRun(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     auto prepared = prepareRun(options, in, err, "ombrel run");
     if (auto* status = std::get_if<int>(&prepared))
         return *status;
-    const PreparedRun& run = std::get<PreparedRun>(prepared);
-    // Made before boot: views made from artwork take the artwork's size, as on the phone.
-    Renderer renderer(defaultArtworkFolder());
-    std::unique_ptr<host::Device> device = bootDevice(run, err, "ombrel run");
-    if (!device)
-        return 1;
-    RunLimits limits;
-    limits.renderer = &renderer;
-    return runScenario(run.scenario, *device, run.name, out, err, limits);
+    return playSupervised(std::get<PreparedRun>(prepared), out, err, "ombrel run");
 }
 
 } // namespace ombrel::sim

@@ -1,10 +1,11 @@
 #pragma once
-// `ombrel run`: boots the device of a root in this process, with the system library found beside
+// `ombrel run`: boots the device of a root in a child process (launchd's SpringBoard), with the system library found beside
 // the command (or another, or none), runs a scenario on it and prints the trace as JSON lines.
 
 #include "host/Device.h"
 #include "sim/scenario/Scenario.h"
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -37,6 +38,16 @@ std::variant<PreparedRun, int> prepareRun(const RunOptions&, std::istream& in, s
 // Boots the device of a prepared run (the device root set first, as settings lines need it);
 // nothing when it did not boot (the reason on `err`).
 std::unique_ptr<host::Device> bootDevice(const PreparedRun&, std::ostream& err, const std::string& command);
+
+class Renderer;
+
+// Plays a prepared run with SpringBoard in a child process (sim/Launchd.h): when a step kills
+// SpringBoard, a fresh one boots from where the old one stopped and the scenario goes on. `last`,
+// when given, runs in the last SpringBoard after the scenario (the device and the renderer still
+// there) and answers the final status from the scenario's. `until`: the clock limit of RunLimits.
+int playSupervised(const PreparedRun&, std::ostream& out, std::ostream& err, const std::string& command,
+    std::optional<double> until = std::nullopt,
+    const std::function<int(host::Device&, Renderer&, int status)>& last = {});
 
 // Answers the exit status: 0 the scenario ran and its expectations held; 1 a failed expectation,
 // a step the device refused or a device that did not boot; 2 a bad request (a bad scenario line,

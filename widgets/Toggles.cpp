@@ -6,7 +6,6 @@ void activatorTorchToggle(Object*, Sel) { }
 void activatorBrightness(Object*, Sel) { }
 void brightnessChanged(Object*, Sel, Object*) { }
 void destroyBrightnessView(Object*, Sel) { }
-void activatorRespring(Object*, Sel) { }
 void activatorDoNotDisturb(Object*, Sel) { }
 void activatorAirplaneMode(Object*, Sel) { }
 void activatorWifi(Object*, Sel) { }

@@ -3,7 +3,8 @@
 // method added to the stock lock view class SBAwayView. The hook table installs them in its own
 // order; the implementations live one family per file:
 //
-//   Toggles.cpp     torch, brightness panel, do-not-disturb, airplane mode, Wi-Fi, Bluetooth, restart
+//   Toggles.cpp     torch, brightness panel, do-not-disturb, airplane mode, Wi-Fi, Bluetooth
+//   Restart.cpp     restart of SpringBoard
 //   QuickNote.cpp   the note card and its save into the Notes store (NoteView.cpp: the ruled text view)
 //   Social.cpp      the Facebook and Twitter compose sheets (6.0 and later)
 
@@ -15,7 +16,7 @@ namespace ombrel::widgets {
 using runtime::Object;
 using runtime::Sel;
 
-// Toggles.cpp
+// Toggles.cpp (activatorRespring: Restart.cpp)
 void activatorTorchToggle(Object* self, Sel);
 void activatorBrightness(Object* self, Sel);
 void brightnessChanged(Object* self, Sel, Object* slider);

@@ -184,4 +184,30 @@ bool brightnessOverlayShown()
     return o.window && !o.window->isHidden();
 }
 
+nlohmann::json toJson(const HardwareState& h)
+{
+    nlohmann::json torches = nlohmann::json::object();
+    for (const services::CaptureHardware& camera : h.cameras)
+        torches[camera.position] = camera.torchMode;
+    return { { "torches", std::move(torches) }, { "brightness", decimal(h.brightness) }, { "wifi", h.wifi },
+        { "bluetooth", h.bluetooth }, { "airplaneMode", h.airplaneMode }, { "doNotDisturb", h.doNotDisturb } };
+}
+
+void restoreHardware(HardwareState& h, const nlohmann::json& j)
+{
+    if (!j.is_object())
+        return;
+    if (auto torches = j.find("torches"); torches != j.end() && torches->is_object())
+        for (services::CaptureHardware& camera : h.cameras)
+            if (auto mode = torches->find(camera.position); mode != torches->end() && mode->is_number_integer()
+                && camera.hasFlash && mode->get<std::int64_t>() >= 0 && mode->get<std::int64_t>() <= 2)
+                camera.torchMode = mode->get<std::int32_t>();
+    if (auto b = j.find("brightness"); b != j.end() && b->is_number() && b->get<double>() >= 0 && b->get<double>() <= 1)
+        h.brightness = b->get<quartz::Float>();
+    for (auto [key, field] : { std::pair { "wifi", &HardwareState::wifi }, std::pair { "bluetooth", &HardwareState::bluetooth },
+             std::pair { "airplaneMode", &HardwareState::airplaneMode }, std::pair { "doNotDisturb", &HardwareState::doNotDisturb } })
+        if (auto v = j.find(key); v != j.end() && v->is_boolean())
+            h.*field = v->get<bool>();
+}
+
 } // namespace host

@@ -6,6 +6,7 @@
 
 #include "platform/quartz/Geometry.h"
 #include "platform/services/Capture.h"
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace host {
@@ -22,5 +23,11 @@ struct HardwareState {
     // The bulletin board's behaviour override: do-not-disturb on (status 1) or off (0).
     bool doNotDisturb = false;
 };
+
+// Across a restart of SpringBoard: the torch modes by camera position, the brightness, the radios
+// and the override. Reading takes only what the new state can hold (cameras of the profile, values
+// of the right kinds and range) and leaves the rest as it is.
+nlohmann::json toJson(const HardwareState&);
+void restoreHardware(HardwareState&, const nlohmann::json&);
 
 } // namespace host

@@ -39,6 +39,13 @@ public:
     // Fires everything due up to `time`, then leaves the clock at `time` (never moves back).
     void runUntil(double time);
     void advanceBy(double seconds) { runUntil(m_now + seconds); }
+    // Moves the clock forward without running anything: a process started later than the first
+    // one (SpringBoard after a restart) takes up the phone's time. Only while nothing is scheduled.
+    void startAt(double time)
+    {
+        if (m_queue.empty() && time > m_now)
+            m_now = time;
+    }
     // The due time of the next piece of work; nothing when idle.
     std::optional<double> nextDueTime() const;
 

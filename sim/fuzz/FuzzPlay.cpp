@@ -4,6 +4,7 @@
 #include "platform/foundation/FileDescriptor.h"
 #include "sim/fuzz/FuzzEvents.h"
 #include "sim/InitCommand.h"
+#include "sim/Launchd.h"
 #include "sim/RunCommand.h"
 #include "sim/scenario/ScenarioRunner.h"
 #include "sim/render/Renderer.h"
@@ -92,20 +93,40 @@ std::error_code copyRoot(const std::filesystem::path& from, const std::filesyste
     return error;
 }
 
-void playSequence(const SequenceRequest& request, const std::string& root, int fd)
+// Where a sequence stands when one of its lines killed SpringBoard: what the next SpringBoard's
+// life goes on from.
+struct Progress {
+    std::size_t index = 0;      // lines played
+    std::size_t bodyAt = 0;     // body lines played (replay), or random lines made
+    bool ending = false;        // the ending had begun ("B" reported)
+    nlohmann::json player;      // the player's state
+    nlohmann::json toJson() const
+    {
+        return { { "index", index }, { "bodyAt", bodyAt }, { "ending", ending }, { "player", player } };
+    }
+};
+
+// One SpringBoard's life within a sequence: boots (from the continuation of the life before, if
+// any), plays on, and hands over when a line kills SpringBoard.
+LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd, const std::optional<std::string>& handed)
 {
-    std::ostringstream quiet;
-    std::error_code copied;
-    if (!request.templateRoot.empty())
-        copied = copyRoot(request.templateRoot, root);
-    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
-        report(fd, "E the device root could not be made");
-        return;
+    host::BootOptions boot;
+    Progress at;
+    if (handed) {
+        nlohmann::json j = nlohmann::json::parse(*handed, nullptr, false);
+        auto continuation = host::continuationFromJson(j.value("device", nlohmann::json()));
+        const nlohmann::json progress = j.value("progress", nlohmann::json::object());
+        if (!continuation || !progress.is_object()) {
+            report(fd, "E SpringBoard's continuation is unreadable");
+            return {};
+        }
+        boot.continuation = std::move(continuation);
+        at = { progress.value("index", std::size_t(0)), progress.value("bodyAt", std::size_t(0)),
+            progress.value("ending", false), progress.value("player", nlohmann::json()) };
     }
     // As `ombrel run` does, so its replay boots the same device: the artwork's sizes known first.
     Renderer renderer(defaultArtworkFolder());
     foundation::setDeviceRoot(root);
-    host::BootOptions boot;
     boot.root = root;
     boot.seed = request.seed;
     boot.libraryPath = defaultLibraryPath();
@@ -114,44 +135,67 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
     std::unique_ptr<host::Device> device = host::makeInProcessDevice();
     if (host::Status booted = device->boot(boot); !booted) {
         report(fd, "E the device did not boot: " + oneLine(booted.error));
-        return;
+        return {};
     }
+    const std::uint32_t restarts = boot.continuation ? boot.continuation->restarts : 0;
     bool ok = true;
     {
         std::ostringstream trace; // the trace is not wanted; the player writes it somewhere
-        ScenarioPlayer player(*device, trace);
-        std::istringstream first("invariants");
-        player.step(parseScenario(first).scenario.steps.front());
-        EventGenerator events(request.seed, request.passcode);
-        Finger finger;
-        std::size_t index = 0;
-        auto flush = [&] { trace.str({}); };
-        if (request.body) {
-            for (const std::string& line : *request.body) {
-                if (!(ok = play(player, *device, finger, line, index++, fd)))
-                    break;
-                flush();
+        ScenarioPlayer player(*device, trace, {}, at.player);
+        if (!handed) {
+            std::istringstream first("invariants");
+            player.step(parseScenario(first).scenario.steps.front());
+        } else if (const auto& v = player.violation()) {
+            report(fd, "V " + std::to_string(at.index ? at.index - 1 : 0) + ' ' + std::to_string(v->invariant) + ' '
+                    + oneLine(v->what));
+            ok = false;
+        }
+        // A new SpringBoard's lines are drawn afresh, from the seed and the restarts so far, so a
+        // sequence replays the same.
+        EventGenerator events(request.seed + 0x9E3779B97F4A7C15ull * restarts, request.passcode);
+        Finger finger; // the old SpringBoard's touch died with it
+        auto handOver = [&]() -> LifeEnd {
+            at.player = player.state();
+            nlohmann::json handing { { "device", host::toJson(device->continuation()) }, { "progress", at.toJson() } };
+            return { 0, handing.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) };
+        };
+        auto playOne = [&](const std::string& line) {
+            ok = play(player, *device, finger, line, at.index++, fd);
+            trace.str({});
+            return ok;
+        };
+        if (!at.ending) {
+            if (request.body) {
+                while (ok && at.bodyAt < request.body->size()) {
+                    playOne((*request.body)[at.bodyAt++]);
+                    if (ok && player.springBoardKilled())
+                        return handOver();
+                }
+            } else {
+                while (ok && at.bodyAt < std::size_t(std::max(request.events, 0))) {
+                    ++at.bodyAt;
+                    playOne(events.next(*device));
+                    if (ok && player.springBoardKilled())
+                        return handOver();
+                }
             }
-        } else {
-            for (int i = 0; i < request.events && ok; ++i) {
-                ok = play(player, *device, finger, events.next(*device), index++, fd);
-                flush();
+            if (ok) {
+                report(fd, "B");
+                at.ending = true;
             }
         }
-        if (ok) {
-            report(fd, "B");
-            SequenceEnding ending;
-            while (ok) {
-                auto line = ending.next(finger.at);
-                if (!line)
-                    break;
-                ok = play(player, *device, finger, *line, index++, fd);
-                flush();
-            }
+        SequenceEnding ending;
+        while (ok) {
+            auto line = ending.next(finger.at);
+            if (!line)
+                break;
+            playOne(*line);
+            if (ok && player.springBoardKilled())
+                return handOver();
         }
     }
     // What the sequence reached, by trace event (a notification by its name), so a campaign can
-    // tell which paths its sequences took.
+    // tell which paths its sequences took. The trace holds every life's.
     std::map<std::string, std::size_t> reached;
     for (const host::TraceEvent& e : device->trace())
         ++reached[e.name == "notificationPosted" ? e.fields.value("name", std::string("?")) : e.name];
@@ -160,6 +204,23 @@ void playSequence(const SequenceRequest& request, const std::string& root, int f
     device.reset();
     if (ok)
         report(fd, "D");
+    return {};
+}
+
+// The fuzz child is the sequence's launchd: SpringBoard lives in children of its own, so a line
+// that kills it is followed by a fresh SpringBoard, as on the phone. Answers the exit status of
+// the last life (a life killed by a signal ends this process the same way).
+int playSequence(const SequenceRequest& request, const std::string& root, int fd)
+{
+    std::ostringstream quiet;
+    std::error_code copied;
+    if (!request.templateRoot.empty())
+        copied = copyRoot(request.templateRoot, root);
+    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
+        report(fd, "E the device root could not be made");
+        return 0;
+    }
+    return superviseSpringBoard([&](const std::optional<std::string>& handed) { return playLife(request, root, fd, handed); });
 }
 
 } // namespace
@@ -170,15 +231,16 @@ void playSequenceAndExit(const SequenceRequest& request, int fd)
         report(fd, "E cannot make a temporary folder");
         std::exit(0);
     }
+    int status = 0;
     try {
-        playSequence(request, request.folder + "/device", fd);
+        status = playSequence(request, request.folder + "/device", fd);
     } catch (const std::exception& e) {
         report(fd, std::string("V 0 3 an exception escaped: ") + oneLine(e.what()));
     } catch (...) {
         report(fd, "V 0 3 an exception escaped");
     }
     ::close(fd);
-    std::exit(0);
+    std::exit(status);
 }
 
 } // namespace ombrel::sim

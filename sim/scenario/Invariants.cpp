@@ -147,7 +147,7 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable", "parked", "panel actions" };
+        "unlockable", "parked", "panel actions", "restarted", "quick actions" };
     return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
@@ -200,8 +200,20 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
         } else if (e.name == "callDialled" || e.name == "messageComposeShown" || e.name == "mailComposeShown"
             || e.name == "composeFinished" || e.name == "musicPlaying" || e.name == "actionSheetShown") {
             m_panelActionSinceRequest = e.name;
+        } else if (e.name == "torchChanged" || e.name == "brightnessChanged" || e.name == "radioChanged"
+            || e.name == "doNotDisturbRequested" || e.name == "noteSaved" || e.name == "noteSaveFailed"
+            || e.name == "socialSheetShown" || e.name == "socialSheetFinished" || e.name == "springBoardRestarted") {
+            m_quickActionSinceRequest = e.name;
+            if (e.name == "springBoardRestarted") {
+                // The new SpringBoard knows nothing of what the old one was asked.
+                m_authorised = m_unlockedSinceLock = m_successSinceRequest = false;
+                m_requestApplication.reset();
+                m_abandoned.clear();
+                m_panelActionSinceRequest.reset();
+            }
         } else if (e.name == "unlockRequested") {
             m_panelActionSinceRequest.reset();
+            m_quickActionSinceRequest.reset();
             m_authorised = false;
             m_successSinceRequest = false;
             nlohmann::ordered_json state = dumpDevice(device)["state"];
@@ -213,8 +225,10 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
             bool success = e.fields.value("success", false);
             m_authorised = m_authorised || success;
             m_successSinceRequest = m_successSinceRequest || success;
-            if (success)
+            if (success) {
                 m_panelActionSinceRequest.reset();
+                m_quickActionSinceRequest.reset();
+            }
         } else if (e.name == "passcodeKeypadHidden") {
             if (!m_successSinceRequest && m_requestApplication)
                 m_abandoned.insert(*m_requestApplication);
@@ -223,6 +237,8 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
                 return broken(1, "unlocked without a right passcode for the outstanding unlock request" + at);
             if (m_panelActionSinceRequest)
                 return broken(10, "unlocked after " + *m_panelActionSinceRequest + " with no unlock asked for since" + at);
+            if (m_quickActionSinceRequest)
+                return broken(12, "unlocked after " + *m_quickActionSinceRequest + " with no unlock asked for since" + at);
             m_authorised = false;
             m_unlockedSinceLock = true;
         } else if (e.name == "applicationLaunched") {
@@ -369,19 +385,76 @@ std::optional<Violation> InvariantChecker::checkUnlockable(host::Device& device)
     return std::nullopt;
 }
 
-std::optional<Violation> InvariantChecker::checkRelocked(const host::Device& device)
+// Locked, with one lock view in the alert window (none with the master switch off, as the library
+// reads it when the lock screen comes); otherwise what is wrong, after `how` ended.
+static std::optional<std::string> lockedWithOneLockView(const host::Device& device, const std::string& how)
 {
     if (!device.state().locked)
-        return broken(6, "lock, unlock, lock did not end locked");
-    // The master switch, as the library reads it when the lock screen comes: off, no lock view.
+        return how + " did not end locked";
     const std::size_t expected = settingBool(loadSettings(), "enabled") ? 1 : 0;
     auto views = lockViews(device);
     if (views.size() != expected)
-        return broken(6, "lock, unlock, lock ended with " + std::to_string(views.size()) + " lock views (enabled "
-                + (expected ? "on" : "off") + ")");
+        return how + " ended with " + std::to_string(views.size()) + " lock views (enabled " + (expected ? "on" : "off") + ")";
     if (expected && views.front().second != "SBAlertWindow")
-        return broken(6, "the lock view is in a " + views.front().second + ", not the alert window");
+        return "the lock view is in a " + views.front().second + ", not the alert window";
+    return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::checkRelocked(const host::Device& device)
+{
+    if (auto wrong = lockedWithOneLockView(device, "lock, unlock, lock"))
+        return broken(6, *wrong);
     return checkParked(device);
+}
+
+std::optional<Violation> InvariantChecker::checkRestarted(const host::Device& device)
+{
+    if (auto wrong = lockedWithOneLockView(device, "the restart of SpringBoard"))
+        return broken(11, *wrong);
+    return std::nullopt;
+}
+
+nlohmann::json InvariantChecker::state() const
+{
+    auto optional = [](const std::optional<std::string>& v) { return v ? nlohmann::json(*v) : nlohmann::json(); };
+    nlohmann::json j {
+        { "seen", m_seen },
+        { "authorised", m_authorised },
+        { "unlockedSinceLock", m_unlockedSinceLock },
+        { "successSinceRequest", m_successSinceRequest },
+        { "requestApplication", optional(m_requestApplication) },
+        { "abandoned", m_abandoned },
+        { "panelAction", optional(m_panelActionSinceRequest) },
+        { "quickAction", optional(m_quickActionSinceRequest) },
+        { "rawKeys", m_rawKeys },
+    };
+    // Bytes written on purpose may be anything: kept as numbers, as JSON holds only UTF-8 text.
+    if (m_garbage)
+        j["garbage"] = std::vector<std::uint8_t>(m_garbage->begin(), m_garbage->end());
+    return j;
+}
+
+void InvariantChecker::restore(const nlohmann::json& j)
+{
+    if (!j.is_object())
+        return;
+    auto optional = [&](const char* key) {
+        auto it = j.find(key);
+        return it != j.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
+    };
+    m_seen = j.value("seen", std::size_t(0));
+    m_authorised = j.value("authorised", false);
+    m_unlockedSinceLock = j.value("unlockedSinceLock", false);
+    m_successSinceRequest = j.value("successSinceRequest", false);
+    m_requestApplication = optional("requestApplication");
+    m_abandoned = j.value("abandoned", std::set<std::string>());
+    m_panelActionSinceRequest = optional("panelAction");
+    m_quickActionSinceRequest = optional("quickAction");
+    m_rawKeys = j.value("rawKeys", std::set<std::string>());
+    if (auto it = j.find("garbage"); it != j.end() && it->is_array()) {
+        std::vector<std::uint8_t> bytes = it->get<std::vector<std::uint8_t>>();
+        m_garbage = std::string(bytes.begin(), bytes.end());
+    }
 }
 
 std::optional<Violation> InvariantChecker::checkParked(const host::Device& device)

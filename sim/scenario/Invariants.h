@@ -23,6 +23,12 @@
 //  10 panel      `unlocked` never follows a panel's action (`actionSheetShown`, `callDialled`,
 //     actions    `messageComposeShown`, `mailComposeShown`, `composeFinished`, `musicPlaying`)
 //                without an unlock asked for after it
+//  11 restarted  a SpringBoard started again after "killall SpringBoard" comes up locked, with
+//                exactly one lock view in the alert window (none with the system off)
+//  12 quick      `unlocked` never follows a quick action (`torchChanged`, `brightnessChanged`,
+//     actions    `radioChanged`, `doNotDisturbRequested`, `noteSaved`, `noteSaveFailed`,
+//                `socialSheetShown`, `socialSheetFinished`, `springBoardRestarted`) without an unlock
+//                asked for after it
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
@@ -42,7 +48,7 @@ class View;
 
 namespace ombrel::sim {
 
-inline constexpr int kInvariantCount = 10;
+inline constexpr int kInvariantCount = 12;
 
 struct Violation {
     int invariant = 0; // 1 to kInvariantCount
@@ -85,6 +91,14 @@ public:
     // awake), unlocks as a person would and answers whether the phone unlocked.
     std::optional<Violation> checkUnlockable(host::Device&);
 
+    // Invariant 11, as a new SpringBoard has come up after a restart.
+    std::optional<Violation> checkRestarted(const host::Device&);
+
+    // What a checker of the next SpringBoard goes on from, and taking it up (the passcode is read
+    // from the root again).
+    nlohmann::json state() const;
+    void restore(const nlohmann::json&);
+
     // The step wrote these bytes over the settings file on purpose / a value of a kind of its own.
     void settingsGarbled(std::string bytes);
     void settingWrittenRaw(const std::string& key);
@@ -103,6 +117,7 @@ private:
     std::optional<std::string> m_requestApplication; // pending at the last unlock request
     std::set<std::string> m_abandoned;
     std::optional<std::string> m_panelActionSinceRequest; // the last panel action's event since an unlock was asked
+    std::optional<std::string> m_quickActionSinceRequest; // the same for quick actions
     std::optional<std::string> m_garbage; // bytes written on purpose, while the file holds them
     std::set<std::string> m_rawKeys;
     struct FileStamp {

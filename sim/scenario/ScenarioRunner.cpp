@@ -18,7 +18,7 @@ namespace ombrel::sim {
 
 class ScenarioPlayer::Run {
 public:
-    Run(host::Device& device, std::ostream& out, const RunLimits& limits)
+    Run(host::Device& device, std::ostream& out, const RunLimits& limits, const nlohmann::json& resume)
         : m_device(device)
         , m_out(out)
         , m_limits(limits)
@@ -26,6 +26,24 @@ public:
         host::DeviceState state = device.state();
         m_width = state.screenWidth;
         m_height = state.screenHeight;
+        if (resume.is_object()) {
+            m_x = resume.value("x", 0.0);
+            m_y = resume.value("y", 0.0);
+            m_written = resume.value("written", std::size_t(0));
+            m_eventCursor = resume.value("eventCursor", std::size_t(0));
+            if (auto checker = resume.find("invariants"); checker != resume.end() && checker->is_object()) {
+                invariants().restore(*checker);
+                m_violation = invariants().checkRestarted(device);
+            }
+        }
+    }
+
+    nlohmann::json state() const
+    {
+        nlohmann::json j { { "x", m_x }, { "y", m_y }, { "written", m_written }, { "eventCursor", m_eventCursor } };
+        if (m_invariants)
+            j["invariants"] = m_invariants->state();
+        return j;
     }
 
     // Nothing when done; otherwise why the step failed.
@@ -268,8 +286,9 @@ private:
     std::size_t m_eventCursor = 0;
 };
 
-ScenarioPlayer::ScenarioPlayer(host::Device& device, std::ostream& out, const RunLimits& limits)
-    : m_run(std::make_unique<Run>(device, out, limits))
+ScenarioPlayer::ScenarioPlayer(host::Device& device, std::ostream& out, const RunLimits& limits, const nlohmann::json& resume)
+    : m_run(std::make_unique<Run>(device, out, limits, resume))
+    , m_device(device)
 {
     m_run->flushTrace(); // what boot itself recorded
 }
@@ -286,16 +305,37 @@ void ScenarioPlayer::finish()
     m_run->flushTrace();
 }
 
-int runScenario(const Scenario& scenario, host::Device& device, const std::string& name, std::ostream& out,
-    std::ostream& err, const RunLimits& limits)
+bool ScenarioPlayer::springBoardKilled() const { return m_device.state().springBoardKilled; }
+nlohmann::json ScenarioPlayer::state() const { return m_run->state(); }
+
+nlohmann::json RunProgress::toJson() const { return { { "nextStep", nextStep }, { "player", player } }; }
+
+std::optional<RunProgress> RunProgress::fromJson(const nlohmann::json& j)
 {
-    ScenarioPlayer run(device, out, limits);
-    for (const Step& step : scenario.steps) {
+    if (!j.is_object() || !j.contains("nextStep") || !j["nextStep"].is_number_unsigned())
+        return std::nullopt;
+    return RunProgress { j["nextStep"].get<std::size_t>(), j.value("player", nlohmann::json()) };
+}
+
+std::optional<int> runScenario(const Scenario& scenario, host::Device& device, const std::string& name,
+    std::ostream& out, std::ostream& err, const RunLimits& limits, RunProgress& progress)
+{
+    ScenarioPlayer run(device, out, limits, progress.player);
+    if (const auto& v = run.violation()) {
+        err << limits.command << ": " << name << ": after SpringBoard restarted: " << violationText(*v) << '\n';
+        return 1;
+    }
+    for (std::size_t i = progress.nextStep; i < scenario.steps.size(); ++i) {
+        const Step& step = scenario.steps[i];
         if (!run.beforeLimit())
             break;
         if (auto failure = run.step(step)) {
             err << limits.command << ": " << name << ':' << step.line << ": " << step.text << ": " << *failure << '\n';
             return 1;
+        }
+        if (run.springBoardKilled()) {
+            progress = { i + 1, run.state() };
+            return std::nullopt;
         }
     }
     run.finish();

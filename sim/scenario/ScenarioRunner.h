@@ -4,6 +4,7 @@
 // checked. Stops at the first failed expectation or step the device refuses.
 
 #include "sim/scenario/Scenario.h"
+#include <nlohmann/json.hpp>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -37,7 +38,10 @@ struct RunLimits {
 // shows after the last one).
 class ScenarioPlayer {
 public:
-    ScenarioPlayer(host::Device&, std::ostream& out, const RunLimits& = {});
+    // `resume`: the state() of the player whose SpringBoard was killed; the device is the one
+    // booted from that SpringBoard's continuation (its trace goes on from the old one). Resuming
+    // with invariants checks at once that the new SpringBoard came up as it should.
+    ScenarioPlayer(host::Device&, std::ostream& out, const RunLimits& = {}, const nlohmann::json& resume = nullptr);
     ~ScenarioPlayer();
     // Nothing when done; otherwise why the step failed (refused, an expectation, an invariant).
     std::optional<std::string> step(const Step&);
@@ -47,15 +51,30 @@ public:
     bool beforeLimit();
     // After the last step: the clock runs on to the limit, the rest of the trace is written.
     void finish();
+    // A step killed SpringBoard: nothing more can be played on this device.
+    bool springBoardKilled() const;
+    // What a player on the next SpringBoard goes on from.
+    nlohmann::json state() const;
 
 private:
     class Run;
     std::unique_ptr<Run> m_run;
+    host::Device& m_device;
 };
 
-// Answers the exit status: 0 every step done and every expectation met, 1 otherwise (the reason,
-// with `name` and the line number, on `err`).
-int runScenario(const Scenario&, host::Device&, const std::string& name, std::ostream& out, std::ostream& err,
-    const RunLimits& = {});
+// Where a run stands: the next step to play and, after a step killed SpringBoard, the player's
+// state for the next SpringBoard's player.
+struct RunProgress {
+    std::size_t nextStep = 0;
+    nlohmann::json player; // null: a fresh player
+    nlohmann::json toJson() const;
+    static std::optional<RunProgress> fromJson(const nlohmann::json&);
+};
+
+// Plays the steps from `progress.nextStep`. Answers the exit status: 0 every step done and every
+// expectation met, 1 otherwise (the reason, with `name` and the line number, on `err`); or nothing
+// when a step killed SpringBoard, `progress` then saying where the next SpringBoard goes on.
+std::optional<int> runScenario(const Scenario&, host::Device&, const std::string& name, std::ostream& out,
+    std::ostream& err, const RunLimits&, RunProgress& progress);
 
 } // namespace ombrel::sim
