@@ -14,6 +14,7 @@
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
+#include "platform/services/social/Social.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 #include <dlfcn.h>
@@ -41,6 +42,7 @@ public:
         Trace::shared().stopListening();
         detachHardware();
         services::setComposeCapabilities({});
+        services::setSocialAccounts({});
         foundation::setClockSource({});
         foundation::setDeviceRoot("");
     }
@@ -75,6 +77,7 @@ public:
         sb.hardware.cameras = profile->cameras;
         attachHardware();
         services::setComposeCapabilities({ profile->canSendText, profile->canSendMail });
+        services::setSocialAccounts(profile->accounts);
         if (options.seed)
             foundation::seedRandom(*options.seed);
 

@@ -137,6 +137,16 @@ double EventGenerator::uniform(double from, double to) { return std::uniform_rea
 bool EventGenerator::chance(double p) { return uniform(0, 1) < p; }
 std::size_t EventGenerator::pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
 
+// A Facebook or Twitter sheet over the lock screen (a gesture on the date header brings it up) is
+// posted or cancelled, mostly soon: while it is up the screen neither dims nor locks by itself, and
+// its clean-up (the hosting view gone, the dim timer running again) is what a sequence should reach.
+std::optional<std::string> EventGenerator::socialSheetLine(const host::Device& device)
+{
+    if (m_down || !socialSheetShown(device) || !chance(0.7))
+        return std::nullopt;
+    return std::string(chance(0.5) ? "compose send" : "compose cancel");
+}
+
 std::string EventGenerator::touch(const char* verb, Point p)
 {
     // Absurd settings give absurd frames; a scenario line only takes finite numbers.
@@ -343,6 +353,8 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (m_gestureActive)
         return gestureLine(device);
+    if (auto line = socialSheetLine(device))
+        return *line;
     // A sheet up is answered often (a person seldom leaves one), an open panel is used more often
     // than not, and a parked one is pulled now and then.
     const bool sheetUp = !m_down && (composeSheetShown(device) || !sheetButtonTitles(device).empty());

@@ -4,7 +4,8 @@
 //
 //   lock | down/move/up X Y | tap X Y | cancel | wait S | passcode RIGHT/WRONG (keypad up) | dismiss
 //   (keypad up) | closecamera (camera up) | set KEY VALUE | setraw KEY KIND VALUE |
-//   garbage-settings ... | sheet TITLE (a sheet up) | compose send/cancel (a compose sheet up) |
+//   garbage-settings ... | sheet TITLE (a sheet up) | compose send/cancel (a compose sheet up, a
+//   Facebook or Twitter sheet among them) |
 //   scroll DY (the last touch on a panel's list)
 //
 // Most sequences start by choosing the side panels (the delivered plug-ins, none, or one that is
@@ -41,6 +42,7 @@ private:
     std::string touch(const char* verb, Point);
     void choosePanels();
     std::optional<std::string> panelLine(const host::Device&);
+    std::optional<std::string> socialSheetLine(const host::Device&);
     void planPull(const host::Device&);
     std::string panelChoice();
     std::string gestureLine(const host::Device&);
