@@ -12,7 +12,8 @@
 //                                                         cleared: lock screen animated out
 //   unlockInProgress                                      set: prepareForUnlock; cleared:
 //                                                         prepareForRelock, teardown; read: track
-//   responderGuard       refuse first responder           set/cleared: disableResignResponder:
+//   responderGuard       refuse first responder           set/cleared: disableResignResponder:;
+//                                                         cleared: teardown with a social sheet up
 //   displayStack         not owned                        set: host display stack made; cleared: its
 //                                                         dealloc; read: displayStack, touch routing
 //   bulletinListView     not owned                        set: stock lock view set-up; cleared:
@@ -22,6 +23,10 @@
 //   systemVersion                                         set once by the load-time initialiser
 //   pendingApplication   not owned                        set: touch routing; cleared: lock
 //                                                         controller hooks, touch routing
+//   socialHostingController, socialHostingView            set: activatorFacebook / activatorTweet;
+//   facebookSheet, twitterSheet                           cleared: the social clean-up, lock view
+//                        owned; at most one sheet         teardown (forgetSocialSheet); read: the
+//                                                         social actions and clean-up, state report
 //
 // It lives for the process: never destroyed, so a lock view still up at exit never runs its
 // teardown against host objects that static destruction has already taken away. The lock view is
@@ -31,6 +36,7 @@
 #include "platform/quartz/Geometry.h"
 #include "platform/runtime/Ref.h"
 #include "platform/uikit/View.h"
+#include "platform/uikit/ViewController.h"
 
 namespace ombrel {
 
@@ -46,8 +52,18 @@ struct ProcessState {
     quartz::Float topBarHeight = 0;
     double systemVersion = 0;
     runtime::WeakRef<runtime::Object> pendingApplication;
+    // A social compose sheet over the lock view: the plain controller that presents it, its view
+    // (added to the lock view) and the sheet, under its service.
+    runtime::Ref<uikit::ViewController> socialHostingController;
+    runtime::Ref<uikit::View> socialHostingView;
+    runtime::Ref<runtime::Object> facebookSheet, twitterSheet;
 };
 
 ProcessState& processState();
+
+// Takes the hosting view off the lock view and drops the hosting controller and the sheets (the
+// sheet's view lies in the hosting view and leaves the screen with it). Answers whether a sheet
+// was up. The caller restores what the sheet changed (dim timer, responder guard).
+bool forgetSocialSheet(ProcessState&);
 
 } // namespace ombrel

@@ -15,6 +15,7 @@
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
+#include "platform/services/social/Social.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 #include <dlfcn.h>
@@ -43,6 +44,7 @@ public:
         foundation::setProcessKiller({});
         detachHardware();
         services::setComposeCapabilities({});
+        services::setSocialAccounts({});
         foundation::setClockSource({});
         foundation::setDeviceRoot("");
     }
@@ -91,6 +93,7 @@ public:
             return true;
         });
         services::setComposeCapabilities({ profile->canSendText, profile->canSendMail });
+        services::setSocialAccounts(profile->accounts);
         if (options.seed)
             foundation::seedRandom(*options.seed + (options.continuation ? options.continuation->restarts : 0));
 

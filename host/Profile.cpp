@@ -89,6 +89,10 @@ std::optional<Profile> readProfile(std::string* error)
         for (const Value& name : *omit->asArray())
             if (name.asString())
                 p.omitClasses.push_back(*name.asString());
+    if (const Value* accounts = device->find("Accounts"); accounts && accounts->asArray())
+        for (const Value& service : *accounts->asArray())
+            if (service.asString())
+                p.accounts.push_back(*service.asString());
     if (const Value* cameras = device->find("Cameras"); cameras && cameras->asArray())
         for (const Value& camera : *cameras->asArray()) {
             if (!camera.asDictionary())

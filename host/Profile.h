@@ -33,6 +33,9 @@ struct Profile {
     std::vector<std::string> omitClasses;  // OmitClasses: host classes left out
     bool canSendText = true;               // CanSendText: a text message can be sent
     bool canSendMail = true;               // CanSendMail: a mail account is set up
+    // Accounts: the social services with an account on the device ("facebook", "twitter"); none
+    // without the key (profiles written before it existed).
+    std::vector<std::string> accounts;
     // Cameras: [{Position: "back" or "front", HasFlash}], in the phone's order; none without the key.
     std::vector<services::CaptureHardware> cameras;
 

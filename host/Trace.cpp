@@ -7,6 +7,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
 #include "platform/services/Telephony.h"
+#include "platform/services/social/Social.h"
 #include "platform/services/media/MusicPlayer.h"
 #include "platform/services/notes/NotesStore.h"
 #include "platform/uikit/ActionSheet.h"
@@ -164,6 +165,7 @@ void Trace::stopListening()
     uikit::setActionSheetListener({});
     services::setTelephonyListener({});
     services::setComposeListener({});
+    services::setSocialListener({});
     notes::setSaveListener({});
 }
 
@@ -194,6 +196,12 @@ void Trace::listenToServices()
         },
         [this](services::ComposeKind kind, bool sent) {
             record("composeFinished", { { "sheet", kind == services::ComposeKind::Mail ? "mail" : "message" }, { "result", sent ? "sent" : "cancelled" } });
+        },
+    });
+    services::setSocialListener({
+        [this](const std::string& service) { record("socialSheetShown", { { "service", service } }); },
+        [this](const std::string& service, bool done) {
+            record("socialSheetFinished", { { "service", service }, { "result", done ? "done" : "cancelled" } });
         },
     });
     notes::setSaveListener({

@@ -2,6 +2,7 @@
 
 #include "host/Device.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/services/social/Social.h"
 #include "platform/uikit/Window.h"
 #include "sim/DemoRecorder.h"
 #include "sim/DeviceProfiles.h"
@@ -105,7 +106,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     } cleanup { temporary ? root : std::string() };
 
     std::ostringstream initOut;
-    if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt }, initOut, err); status != 0)
+    if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt, { services::SLServiceTypeFacebook, services::SLServiceTypeTwitter } }, initOut, err); status != 0)
         return status;
     std::ostringstream settingsOut;
     if (int status = runSettings({ root, "set", "kRightView", plugins::kContactsIdentifier, "", false }, settingsOut, err); status != 0)

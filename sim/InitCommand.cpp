@@ -6,6 +6,7 @@
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaLibraryStore.h"
 #include "platform/services/notes/NotesStore.h"
+#include "platform/services/social/Social.h"
 #include "settings/SettingsStore.h"
 #include "core/PluginScan.h"
 #include "sim/DemoContent.h"
@@ -39,7 +40,7 @@ Value systemVersion(const DeviceProfile& profile)
     });
 }
 
-Value deviceDescription(const DeviceProfile& profile, const std::optional<std::string>& passcode)
+Value deviceDescription(const DeviceProfile& profile, const InitOptions& options)
 {
     Value::Array cameras;
     for (const CameraProfile& camera : profile.cameras) {
@@ -60,8 +61,12 @@ Value deviceDescription(const DeviceProfile& profile, const std::optional<std::s
         {"Cameras", Value::array(std::move(cameras))},
         {"Badges", Value::dictionary(std::move(badges))},
     });
-    if (passcode)
-        description.set("Passcode", Value::string(*passcode));
+    if (options.passcode)
+        description.set("Passcode", Value::string(*options.passcode));
+    Value::Array accounts;
+    for (const std::string& service : options.accounts)
+        accounts.push_back(Value::string(service));
+    description.set("Accounts", Value::array(std::move(accounts)));
     return description;
 }
 
@@ -70,6 +75,9 @@ Value applicationInfo(const ApplicationProfile& application)
     return Value::dictionary({{"CFBundleIdentifier", Value::string(application.identifier)},
         {"CFBundleDisplayName", Value::string(application.displayName)}});
 }
+
+// The services `--accounts` may name: the social framework's service types.
+constexpr std::string_view kSocialServices[] = { services::SLServiceTypeFacebook, services::SLServiceTypeTwitter };
 
 bool isPasscode(const std::string& text)
 {
@@ -94,6 +102,14 @@ bool mayWriteInto(const std::string& folder, bool force, std::ostream& err)
     err << "ombrel init: " << folder << " is not empty and is not a device root (no "
         << kDeviceDescriptionPath + 1 << "); use --force to write into it anyway\n";
     return false;
+}
+
+std::string accountsText(const std::vector<std::string>& accounts)
+{
+    std::string text;
+    for (const std::string& service : accounts)
+        text += (text.empty() ? "" : ", ") + service;
+    return text.empty() ? "none" : text;
 }
 
 bool writePlist(const std::string& devicePath, const Value& value)
@@ -121,6 +137,11 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         err << "ombrel init: a passcode is 4 to 16 digits\n";
         return 2;
     }
+    for (const std::string& service : options.accounts)
+        if (std::find(std::begin(kSocialServices), std::end(kSocialServices), service) == std::end(kSocialServices)) {
+            err << "ombrel init: unknown account \"" << service << "\"; known accounts: facebook, twitter\n";
+            return 2;
+        }
     std::string root = options.root.empty() ? defaultDeviceRoot() : options.root;
     if (root.empty()) {
         err << "ombrel init: no --root given and neither XDG_DATA_HOME nor HOME is set\n";
@@ -143,7 +164,7 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
     bool ok = true;
     auto put = [&](const std::string& devicePath, const Value& value) { ok = writePlist(devicePath, value) && ok; };
     put("/System/Library/CoreServices/SystemVersion.plist", systemVersion(*profile));
-    put(kDeviceDescriptionPath, deviceDescription(*profile, options.passcode));
+    put(kDeviceDescriptionPath, deviceDescription(*profile, options));
     for (const ApplicationProfile& application : profile->applications)
         put("/Applications/" + std::string(application.folder) + ".app/Info.plist", applicationInfo(application));
     for (const char* folder : kEmptyFolders) {
@@ -194,7 +215,7 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
     out << (reinit ? "Updated" : "Made") << " device root " << root << '\n'
         << "  profile  " << profile->name << " (" << profile->model << ", system " << profile->systemVersion
         << ", screen " << profile->screenWidth << "x" << profile->screenHeight << ", passcode "
-        << (options.passcode ? "set" : "none") << ")\n"
+        << (options.passcode ? "set" : "none") << ", accounts " << accountsText(options.accounts) << ")\n"
         << "  wrote    /System/Library/CoreServices/SystemVersion.plist, " << kDeviceDescriptionPath << '\n'
         << "  apps     " << profile->applications.size() << " under /Applications\n"
         << "  folders  ";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ombrel::sim {
 
@@ -18,6 +19,9 @@ struct InitOptions {
     // the files it has.
     std::optional<std::size_t> contacts;
     std::optional<std::size_t> playlists;
+    // The social services the device holds an account for ("facebook", "twitter"); none by
+    // default, as on a phone nobody has signed in on.
+    std::vector<std::string> accounts;
 };
 
 inline constexpr std::size_t kMostContacts = 1'000'000;

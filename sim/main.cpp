@@ -36,6 +36,8 @@ int main(int argc, char** argv)
                                       ->check(CLI::Range(std::size_t(0), kMostContacts));
     CLI::Option* playlistsOption = initCommand->add_option("--playlists", playlistCount, "playlists in the media library (default: the demo's)")
                                        ->check(CLI::Range(std::size_t(0), kMostPlaylists));
+    initCommand->add_option("--accounts", init.accounts, "social accounts on the device, comma-separated: facebook, twitter (default: none)")
+        ->delimiter(',');
 
     ContactsOptions contacts;
     CLI::App* contactsCommand = app.add_subcommand("contacts", "add people to the address book and list it");

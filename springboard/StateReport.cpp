@@ -73,6 +73,10 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
     else
         out["pendingApplication"] = nullptr;
     out["topBarHeight"] = state.topBarHeight;
+    out["socialSheet"] = state.facebookSheet ? nlohmann::ordered_json("facebook")
+        : state.twitterSheet                 ? nlohmann::ordered_json("twitter")
+                                             : nlohmann::ordered_json(nullptr);
+    out["socialHostingView"] = state.socialHostingView != nullptr;
     out["systemVersion"] = state.systemVersion;
     OmbrelView* view = currentLockView();
     out["sideViews"] = view ? sideViews(view) : nlohmann::ordered_json(nullptr);

@@ -1,5 +1,5 @@
 #include "platform/services/MessageUI.h"
-#include "platform/uikit/Button.h"
+#include "platform/services/ComposeBar.h"
 #include "platform/uikit/Color.h"
 #include "platform/uikit/Font.h"
 #include "platform/uikit/Label.h"
@@ -45,9 +45,7 @@ ComposeViewController* C(Object* o) { return static_cast<ComposeViewController*>
 // The sheet's own view class, so that what is on screen can be told for a compose sheet.
 runtime::Class* sheetViewClass()
 {
-    static runtime::Class* cls = (uikit::viewClass(), runtime::ClassBuilder(kComposeSheetViewClass, "UIView"))
-                                     .instancesOf<uikit::View>()
-                                     .registerClass();
+    static runtime::Class* cls = registerSheetViewClass(kComposeSheetViewClass);
     return cls;
 }
 runtime::Class* messageClass();
@@ -107,16 +105,6 @@ Ref<Label> line(uikit::View* into, Float y, Float width, const std::string& text
     return label;
 }
 
-Ref<uikit::Button> barButton(Object* target, Sel action, quartz::Rect frame, const std::string& title, Ref<Color> colour)
-{
-    Ref<uikit::Button> button = uikit::Button::make(frame, title);
-    button->setBackgroundColor(colour.get());
-    button->titleLabel()->setFont(uikit::Font::boldSystemFont(13).get());
-    button->titleLabel()->setTextColor(Color::whiteColor());
-    button->addTarget(target, action);
-    return button;
-}
-
 //   +--------------------------------------------+
 //   |            (under the status bar)          |  20
 //   | [Cancel]       New Message         [Send]  |  bar, 44
@@ -131,22 +119,11 @@ void loadView(Object* o, Sel)
     const Float width = screen.size.width;
     Ref<uikit::View> sheet = uikit::View::make(sheetViewClass()->name(), screen);
     sheet->setBackgroundColor(Color::whiteColor());
-    constexpr Float kTop = 20, kBar = 44;
-    Ref<uikit::View> bar = uikit::View::make(quartz::makeRect(0, 0, width, kTop + kBar));
-    bar->setBackgroundColor(Color::make(0.44f, 0.52f, 0.63f, 1).get());
-    sheet->addSubview(bar.get());
-    Ref<Label> title = Label::make(quartz::makeRect(80, kTop, width - 160, kBar));
-    title->setText(self->m_kind == ComposeKind::Mail && !self->m_subject.empty() ? self->m_subject : "New Message");
-    title->setFont(uikit::Font::boldSystemFont(17).get());
-    title->setTextColor(Color::whiteColor());
-    title->setTextAlignment(1);
-    title->setBackgroundColor(Color::clearColor());
-    title->setUserInteractionEnabled(false);
-    bar->addSubview(title.get());
-    bar->addSubview(barButton(o, sels().cancel, quartz::makeRect(6, kTop + 7, 68, 30), "Cancel", Color::make(0.33f, 0.4f, 0.5f, 1)).get());
-    bar->addSubview(barButton(o, sels().send, quartz::makeRect(width - 74, kTop + 7, 68, 30), "Send", Color::make(0.16f, 0.38f, 0.85f, 1)).get());
+    addComposeBar(sheet.get(), o, sels().cancel, sels().send,
+        self->m_kind == ComposeKind::Mail && !self->m_subject.empty() ? self->m_subject : "New Message", "Send",
+        { Color::make(0.44f, 0.52f, 0.63f, 1), Color::make(0.33f, 0.4f, 0.5f, 1), Color::make(0.16f, 0.38f, 0.85f, 1) });
 
-    Float y = kTop + kBar + 6;
+    Float y = kComposeBarTop + kComposeBarHeight + 6;
     line(sheet.get(), y, width, "To: " + joined(self->m_recipients));
     if (self->m_kind == ComposeKind::Mail) {
         line(sheet.get(), y += 30, width, "Subject: " + self->m_subject);

@@ -1,6 +1,7 @@
 #include "sim/fuzz/FuzzChild.h"
 
 #include "platform/foundation/FileManager.h"
+#include "platform/services/social/Social.h"
 #include "sim/fuzz/FuzzPlay.h"
 
 #include <cerrno>
@@ -38,6 +39,16 @@ std::string excerpt(const std::string& log)
 }
 
 } // namespace
+
+InitOptions fuzzedDeviceInit(std::string root, std::string profile, std::optional<std::string> passcode)
+{
+    InitOptions init;
+    init.root = std::move(root);
+    init.profile = std::move(profile);
+    init.passcode = std::move(passcode);
+    init.accounts = { services::SLServiceTypeFacebook, services::SLServiceTypeTwitter };
+    return init;
+}
 
 SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
 {

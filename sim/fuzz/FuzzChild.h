@@ -6,6 +6,7 @@
 // an exit status other than 0, or no end within the time limit is a violation too.
 
 #include "platform/foundation/FileDescriptor.h"
+#include "sim/InitCommand.h"
 #include "sim/scenario/Invariants.h"
 #include <cstdint>
 #include <map>
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace ombrel::sim {
+
+// The fuzzed phone as `init` makes it: the profile and passcode asked for, and both social
+// accounts, so the Facebook and Twitter sheets can be reached. `kFuzzedAccounts` is the same as
+// `ombrel init --accounts` takes it, for the replay line.
+InitOptions fuzzedDeviceInit(std::string root, std::string profile, std::optional<std::string> passcode);
+inline constexpr const char* kFuzzedAccounts = "facebook,twitter";
 
 struct SequenceRequest {
     std::uint64_t seed = 0;

@@ -65,7 +65,7 @@ void printReplay(const FuzzOptions& options, std::uint64_t seed, const std::stri
     const char* inject = std::getenv("OMBREL_FUZZ_INJECT");
     std::string env = inject ? std::string("OMBREL_FUZZ_INJECT=") + inject + " " : std::string();
     err << "  replay: root=$(mktemp -d) && ombrel init --root \"$root/device\" --profile " << options.profile
-        << (options.passcode ? " --passcode " + *options.passcode : std::string()) << " && " << env
+        << (options.passcode ? " --passcode " + *options.passcode : std::string()) << " --accounts " << kFuzzedAccounts << " && " << env
         << "ombrel run --root \"$root/device\" --seed " << seed << ' ' << path << '\n';
 }
 
@@ -111,7 +111,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         }
     } cleanup { folder };
     std::ostringstream quiet;
-    if (folder.empty() || runInit({ folder + "/device", options.profile, options.passcode, false, std::nullopt, std::nullopt }, quiet, err) != 0) {
+    if (folder.empty() || runInit(fuzzedDeviceInit(folder + "/device", options.profile, options.passcode), quiet, err) != 0) {
         err << "ombrel fuzz: cannot make a device root in a temporary folder\n";
         return 1;
     }
@@ -180,7 +180,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     const char* const paths[] = { "unlocked", "applicationLaunched", "cameraActivated", "passcodeKeypadShown",
         "sideViewDidOpen", "sideViewDidClose", "actionSheetShown", "callDialled", "messageComposeShown",
         "mailComposeShown", "composeFinished", "musicPlaying", "torchChanged", "brightnessChanged", "radioChanged",
-        "doNotDisturbRequested", "noteSaved", "socialSheetShown", "springBoardRestarted" };
+        "doNotDisturbRequested", "noteSaved", "socialSheetShown", "socialSheetFinished", "springBoardRestarted" };
     for (const char* path : paths)
         err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
     err << '\n';

@@ -47,6 +47,7 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     , m_passcode(std::move(passcode))
 {
     choosePanels();
+    chooseSocialGesture();
 }
 
 std::string EventGenerator::panelChoice()
@@ -65,6 +66,22 @@ void EventGenerator::choosePanels()
     m_queued.push_back("set kLeftView " + panelChoice());
     for (const char* line : { "check unlockable", "lock", "wait 1" })
         m_queued.push_back(line);
+}
+
+void EventGenerator::chooseSocialGesture()
+{
+    // A single tap on the date header bound to a Facebook or Twitter widget; the lock view reads
+    // the widget list when it is made, and the recognisers are made with the stock lock view, so
+    // a person unlocks and locks again.
+    if (!chance(0.3))
+        return;
+    const char* const social[] = { "\"fb\"", "\"tweet\"" };
+    m_queued.push_back(std::string("set kWidgets {\"enabled\": [\"wifi\", ") + social[pick(2)] + ", " + social[pick(2)] + "]}");
+    m_queued.push_back(std::string("set kActivatorTap ") + (chance(0.5) ? "2" : "3"));
+    m_queued.push_back("set kActivatorDoubleTap no");
+    for (const char* line : { "check unlockable", "lock", "wait 1" })
+        m_queued.push_back(line);
+    m_socialGesture = true;
 }
 
 void EventGenerator::planPull(const host::Device& device)
@@ -136,6 +153,21 @@ std::optional<std::string> EventGenerator::panelLine(const host::Device& device)
 double EventGenerator::uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(m_random); }
 bool EventGenerator::chance(double p) { return uniform(0, 1) < p; }
 std::size_t EventGenerator::pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
+
+// A Facebook or Twitter sheet over the lock screen (a gesture on the date header brings it up) is
+// posted or cancelled, mostly soon: while it is up the screen neither dims nor locks by itself, and
+// its clean-up (the hosting view gone, the dim timer running again) is what a sequence should reach.
+// Without one up, a sequence that bound the tap now and then taps the date header.
+std::optional<std::string> EventGenerator::socialSheetLine(const host::Device& device)
+{
+    if (m_down)
+        return std::nullopt;
+    if (!socialSheetShown(device))
+        return m_socialGesture && chance(0.06) ? std::optional(touch("tap", { uniform(20, 300), uniform(10, 90) })) : std::nullopt;
+    if (!chance(0.7))
+        return std::nullopt;
+    return std::string(chance(0.5) ? "compose send" : "compose cancel");
+}
 
 std::string EventGenerator::touch(const char* verb, Point p)
 {
@@ -343,6 +375,8 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (m_gestureActive)
         return gestureLine(device);
+    if (auto line = socialSheetLine(device))
+        return *line;
     // A sheet up is answered often (a person seldom leaves one), an open panel is used more often
     // than not, and a parked one is pulled now and then.
     const bool sheetUp = !m_down && (composeSheetShown(device) || !sheetButtonTitles(device).empty());

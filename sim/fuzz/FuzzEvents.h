@@ -4,13 +4,16 @@
 //
 //   lock | down/move/up X Y | tap X Y | cancel | wait S | passcode RIGHT/WRONG (keypad up) | dismiss
 //   (keypad up) | closecamera (camera up) | set KEY VALUE | setraw KEY KIND VALUE |
-//   garbage-settings ... | sheet TITLE (a sheet up) | compose send/cancel (a compose sheet up) |
+//   garbage-settings ... | sheet TITLE (a sheet up) | compose send/cancel (a compose sheet up, a
+//   Facebook or Twitter sheet among them) |
 //   scroll DY (the last touch on a panel's list)
 //
 // Most sequences start by choosing the side panels (the delivered plug-ins, none, or one that is
 // not installed) and relocking, so the lock view loads them. Panels are then pulled in from both
 // edges by drags that stop at and around the release thresholds, tapped (rows, beside the panel),
-// scrolled, and the sheets they bring up answered.
+// scrolled, and the sheets they bring up answered. Some bind a single tap on the date header to a
+// Facebook or Twitter widget (the fuzzed phone has both accounts), tap the header now and then and
+// post or cancel the sheet that comes up.
 //
 // Points come from the track zone, the thumb, every icon and lock button, the folder column and its
 // exact borders, the edge strips, outside the screen and its exact edges. Gestures as a finger
@@ -40,7 +43,9 @@ public:
 private:
     std::string touch(const char* verb, Point);
     void choosePanels();
+    void chooseSocialGesture();
     std::optional<std::string> panelLine(const host::Device&);
+    std::optional<std::string> socialSheetLine(const host::Device&);
     void planPull(const host::Device&);
     std::string panelChoice();
     std::string gestureLine(const host::Device&);
@@ -71,6 +76,7 @@ private:
     Point m_legFrom;
     bool m_gestureActive = false;
     bool m_pauseNext = false;
+    bool m_socialGesture = false; // the tap is bound to a Facebook or Twitter widget
     std::deque<std::string> m_queued; // lines planned ahead, played before anything else
 };
 

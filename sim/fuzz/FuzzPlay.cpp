@@ -216,7 +216,7 @@ int playSequence(const SequenceRequest& request, const std::string& root, int fd
     std::error_code copied;
     if (!request.templateRoot.empty())
         copied = copyRoot(request.templateRoot, root);
-    if (request.templateRoot.empty() ? runInit({ root, request.profile, request.passcode, false, std::nullopt, std::nullopt }, quiet, std::cerr) != 0 : bool(copied)) {
+    if (request.templateRoot.empty() ? runInit(fuzzedDeviceInit(root, request.profile, request.passcode), quiet, std::cerr) != 0 : bool(copied)) {
         report(fd, "E the device root could not be made");
         return 0;
     }

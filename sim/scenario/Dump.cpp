@@ -111,7 +111,7 @@ Json dumpDevice(const host::Device& device)
         { "doNotDisturb", deviceState.doNotDisturb } };
 
     Json state = { { "initialised", nullptr }, { "lockScreen", nullptr }, { "unlockInProgress", nullptr },
-        { "responderGuard", nullptr }, { "pendingApplication", nullptr }, { "topBarHeight", nullptr },
+        { "responderGuard", nullptr }, { "pendingApplication", nullptr }, { "topBarHeight", nullptr }, { "socialSheet", nullptr }, { "socialHostingView", nullptr },
         { "systemVersion", nullptr } };
     Json lockView = nullptr;
     if (auto library = libraryState(device)) {

@@ -2,6 +2,7 @@
 
 #include "host/Device.h"
 #include "platform/services/MessageUI.h"
+#include "platform/services/social/Social.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/ScrollView.h"
@@ -50,9 +51,12 @@ uikit::ActionSheet* frontSheet(const host::Device& device)
     }));
 }
 
+// Message, mail and social sheets alike.
 uikit::View* frontComposeSheet(const host::Device& device)
 {
-    return frontMost(device, [](uikit::View& v) { return v.className() == services::kComposeSheetViewClass; });
+    return frontMost(device, [](uikit::View& v) {
+        return v.className() == services::kComposeSheetViewClass || v.className() == services::kSocialSheetViewClass;
+    });
 }
 
 } // namespace
@@ -64,6 +68,12 @@ std::vector<std::string> sheetButtonTitles(const host::Device& device)
 }
 
 bool composeSheetShown(const host::Device& device) { return frontComposeSheet(device) != nullptr; }
+
+bool socialSheetShown(const host::Device& device)
+{
+    uikit::View* sheet = frontComposeSheet(device);
+    return sheet && sheet->className() == services::kSocialSheetViewClass;
+}
 
 std::optional<std::string> sheetOnScreen(const host::Device& device)
 {

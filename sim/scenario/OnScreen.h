@@ -20,12 +20,14 @@ namespace ombrel::sim {
 // The centre, in screen points, of the button with that title on the front-most action sheet
 // shown; nothing when no sheet shows such a button.
 std::optional<quartz::Point> sheetButtonPoint(const host::Device&, const std::string& title);
-// The same for the front-most compose sheet's bar ("Send", "Cancel").
+// The same for the front-most compose sheet's bar ("Send" or "Post", "Cancel").
 std::optional<quartz::Point> composeButtonPoint(const host::Device&, const std::string& title);
 // The button titles of the front-most action sheet shown, in order; none without one.
 std::vector<std::string> sheetButtonTitles(const host::Device&);
-// Whether a compose sheet (message or mail) shows.
+// Whether a compose sheet (message, mail or social post) shows.
 bool composeSheetShown(const host::Device&);
+// Whether the front-most compose sheet is a social post's.
+bool socialSheetShown(const host::Device&);
 // What sheet is on screen, even one sliding away ("an action sheet (\"TITLE\")", "a compose
 // sheet"); nothing when none is.
 std::optional<std::string> sheetOnScreen(const host::Device&);

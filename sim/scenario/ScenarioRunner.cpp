@@ -196,8 +196,10 @@ private:
             return tapAt(at->x, at->y);
         }
         case Verb::Compose: {
-            const char* title = step.word == "send" ? "Send" : "Cancel";
-            auto at = composeButtonPoint(m_device, title);
+            // A message or mail sheet sends with "Send", a social sheet with "Post".
+            auto at = step.word == "send" ? composeButtonPoint(m_device, "Send") : composeButtonPoint(m_device, "Cancel");
+            if (!at && step.word == "send")
+                at = composeButtonPoint(m_device, "Post");
             if (!at)
                 return std::string("no compose sheet is shown");
             return tapAt(at->x, at->y);

@@ -188,6 +188,38 @@ TEST_P(HostCapabilities, TheProfileSaysWhetherTextAndMailCanBeSent)
 INSTANTIATE_TEST_SUITE_P(Profiles, HostCapabilities, ::testing::ValuesIn(kCapabilities),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AccountsCase {
+    const char* name;
+    std::optional<foundation::Value> accounts;
+    bool facebook, twitter;
+};
+
+const AccountsCase kAccounts[] = {
+    { "OlderProfileWithoutTheKey", {}, false, false },
+    { "None", foundation::Value::array({}), false, false },
+    { "TwitterOnly", foundation::Value::array({ foundation::Value::string("twitter") }), false, true },
+    { "BothAmongOddEntries",
+        foundation::Value::array({ foundation::Value::integer(3), foundation::Value::string("facebook"), foundation::Value::string("twitter") }), true,
+        true },
+    { "NotAList", foundation::Value::string("facebook"), false, false },
+};
+
+class HostAccounts : public ::testing::TestWithParam<AccountsCase> { };
+
+TEST_P(HostAccounts, TheProfileSaysWhichSocialServicesHaveAnAccount)
+{
+    const AccountsCase& c = GetParam();
+    Phone phone;
+    phone.accounts = c.accounts;
+    TestDevice d(phone);
+    ASSERT_TRUE(d.booted.ok);
+    runtime::Class* social = runtime::lookUpClass("SLComposeViewController");
+    EXPECT_EQ(runtime::send<bool>(social, Sel("isAvailableForServiceType:"), std::string("facebook")), c.facebook);
+    EXPECT_EQ(runtime::send<bool>(social, Sel("isAvailableForServiceType:"), std::string("twitter")), c.twitter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, HostAccounts, ::testing::ValuesIn(kAccounts), [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 // A program on the phone saving a note through the Notes classes the device registers: the trace

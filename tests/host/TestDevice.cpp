@@ -46,6 +46,8 @@ void writeRoot(const std::string& root, const Phone& phone)
     for (auto [key, flag] : { std::pair { "CanSendText", &phone.canSendText }, { "CanSendMail", &phone.canSendMail } })
         if (*flag)
             device.set(key, Value::boolean(**flag));
+    if (phone.accounts)
+        device.set("Accounts", *phone.accounts);
     Value::Array cameras;
     for (const auto& [position, flash] : phone.cameras) {
         Value camera = Value::dictionary();

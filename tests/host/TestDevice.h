@@ -5,6 +5,7 @@
 // Each test runs in its own process, so each boots once.
 
 #include "host/Device.h"
+#include "platform/foundation/Value.h"
 #include "platform/runtime/Object.h"
 #include "tests/support/TemporaryFolder.h"
 #include <optional>
@@ -21,6 +22,7 @@ struct Phone {
     std::optional<std::string> passcode;
     std::vector<std::string> omitClasses; // written as the profile's OmitClasses
     std::optional<bool> canSendText, canSendMail; // the profile's CanSendText, CanSendMail
+    std::optional<foundation::Value> accounts;     // the profile's Accounts, whatever it holds
     // The profile's Cameras, position and flash, as `ombrel init` writes them.
     std::vector<std::pair<std::string, bool>> cameras { { "back", true }, { "front", false } };
 };

@@ -30,7 +30,8 @@ const std::vector<Layer> kLayers = {
     { "settings/", { "platform/", "settings/" } },
     { "core/", { "platform/", "core/" } },
     { "lockview/", { "platform/", "settings/", "core/", "lockview/" } },
-    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "springboard/" } },
+    // The hook table installs the quick actions' methods, so it names them (widgets/Widgets.h).
+    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
     { "widgets/", { "platform/", "settings/", "core/", "lockview/", "widgets/" } },
     { "appearance/", { "platform/", "settings/", "core/", "lockview/", "appearance/" } },
     { "plugins/", { "platform/", "settings/", "plugins/" } },

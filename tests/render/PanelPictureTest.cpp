@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
+#include "platform/services/social/Social.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/RunLoop.h"
@@ -202,6 +203,26 @@ TEST_F(PanelPicture, ComposeSheetSlidesUpOverItsPresenter)
     EXPECT_GT(ink(picture, makeRect(10, 70, 300, 24), kWhite), 50) << "the recipient";
     EXPECT_GT(ink(picture, makeRect(80, 20, 160, 44), 0xff7085a1), 50) << "the title";
     EXPECT_EQ(ink(picture, makeRect(80, 0, 160, 20), 0xff7085a1), 0) << "nothing under the status bar";
+}
+
+TEST_F(PanelPicture, SocialSheetShowsItsServiceTextAreaAndButtons)
+{
+    runtime::AutoreleasePool pool;
+    Ref<ViewController> container = ViewController::make();
+    Ref<View> cover = View::make(window->bounds());
+    window->addSubview(cover.get());
+    container->setView(cover.get());
+    Ref<services::SocialComposeViewController> sheet = services::SocialComposeViewController::make(services::SLServiceTypeTwitter);
+    ASSERT_TRUE(runtime::send<bool>(sheet.get(), Sel("setInitialText:"), std::string("Off to the lake")));
+    container->present(sheet.get(), true);
+    RunLoop::main().advanceBy(kPresentDuration);
+    ombrel::sim::Picture picture = render();
+    expectProbes(picture, { { "bar in the service's colour", 2, 2, 0xff4099e0 }, { "text area", 160, 200, kWhite },
+                              { "sheet below the text area", 160, 400, 0xffe6e6e6 }, { "Cancel", 8, 29, 0xff337ab3 },
+                              { "Post", 248, 29, 0xff265c86 } });
+    EXPECT_GT(ink(picture, makeRect(80, 20, 160, 44), 0xff4099e0), 50) << "the service's name";
+    EXPECT_GT(ink(picture, makeRect(18, 82, 284, 24), kWhite), 50) << "the text";
+    EXPECT_EQ(ink(picture, makeRect(18, 120, 284, 80), kWhite), 0) << "nothing under the text";
 }
 
 } // namespace

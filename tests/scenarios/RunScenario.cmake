@@ -1,5 +1,5 @@
 # One scenario test: a fresh device root, `ombrel init`, `ombrel run`, the root removed.
-# -DOMBREL= -DSCENARIO= -DPROFILE= [-DPASSCODE=] [-DSTOCK=] [-DSEED=] [-DSETTINGS=KEY=VALUE|...]
+# -DOMBREL= -DSCENARIO= -DPROFILE= [-DPASSCODE=] [-DSTOCK=] [-DSEED=] [-DACCOUNTS=LIST] [-DSETTINGS=KEY=VALUE|...]
 if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
   set(temp "$ENV{TMPDIR}")
 else()
@@ -13,6 +13,9 @@ file(MAKE_DIRECTORY "${root}")
 set(init init --root "${root}" --profile "${PROFILE}")
 if(PASSCODE)
   list(APPEND init --passcode "${PASSCODE}")
+endif()
+if(ACCOUNTS)
+  list(APPEND init --accounts "${ACCOUNTS}")
 endif()
 execute_process(COMMAND "${OMBREL}" ${init} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

@@ -228,7 +228,7 @@ TEST_F(RunTest, DumpShape)
     EXPECT_EQ(dump["passcodeKeypadShown"], false);
     EXPECT_TRUE(dump["frontApplication"].is_null());
     for (const char* key : {"initialised", "lockScreen", "unlockInProgress", "responderGuard", "pendingApplication",
-             "topBarHeight", "systemVersion"})
+             "topBarHeight", "socialSheet", "socialHostingView", "systemVersion"})
         EXPECT_TRUE(dump["state"].contains(key) && dump["state"][key].is_null()) << key << ": no library, no values";
     EXPECT_TRUE(dump.contains("lockView") && dump["lockView"].is_null());
     EXPECT_EQ(dump["hardware"], json({{"torch", {{"back", 0}}}, {"brightness", 0.5}, {"brightnessOverlay", false},
