@@ -22,6 +22,9 @@
 //   systemVersion                                         set once by the load-time initialiser
 //   pendingApplication   not owned                        set: touch routing; cleared: lock
 //                                                         controller hooks, touch routing
+//   doNotDisturb         the last do-not-disturb request  flipped and read: the do-not-disturb
+//                        was "on" (off at load; never     toggle (widgets/Toggles.cpp); lost with
+//                        read from the platform)          the process, as a restart loses it
 //
 // It lives for the process: never destroyed, so a lock view still up at exit never runs its
 // teardown against host objects that static destruction has already taken away. The lock view is
@@ -46,6 +49,7 @@ struct ProcessState {
     quartz::Float topBarHeight = 0;
     double systemVersion = 0;
     runtime::WeakRef<runtime::Object> pendingApplication;
+    bool doNotDisturb = false;
 };
 
 ProcessState& processState();
