@@ -1,5 +1,6 @@
 #include "sim/render/SliderPainter.h"
 #include "platform/uikit/Slider.h"
+#include <cairo.h>
 #include <algorithm>
 #include <cmath>
 

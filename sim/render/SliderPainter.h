@@ -3,7 +3,8 @@
 // its minimum part (left of the thumb's centre) filled blue, the rest light grey, and the round
 // white thumb with a grey rim over it.
 
-#include <cairo.h>
+// cairo's context, named without its header so tests can read the colours.
+typedef struct _cairo cairo_t;
 
 namespace uikit {
 class Slider;
