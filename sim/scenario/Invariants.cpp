@@ -72,6 +72,9 @@ bool field(const nlohmann::ordered_json& object, const char* key)
     return at != object.end() && at->is_boolean() && at->get<bool>();
 }
 
+// The quick actions' brightness panel: the one slider the lock screen shows.
+bool brightnessPanelShown(const host::Device& device) { return !screenFramesOfClass(device, "UISlider").empty(); }
+
 void tap(host::Device& device, quartz::Point at)
 {
     device.touchDown(at.x, at.y);
@@ -95,6 +98,12 @@ void clearSheetsAndPanels(host::Device& device)
             auto it = std::find(titles.begin(), titles.end(), "Cancel");
             if (auto at = sheetButtonPoint(device, it != titles.end() ? *it : titles.back()))
                 tap(device, *at);
+            continue;
+        }
+        if (brightnessPanelShown(device)) {
+            // A tap above it takes it away; it is gone once it has slid out.
+            tap(device, { quartz::Float(device.state().screenWidth / 2), quartz::Float(device.state().screenHeight / 2) });
+            device.wait(0.5);
             continue;
         }
         std::vector<SidePanel> showing = sidePanels(device);
@@ -300,9 +309,11 @@ std::optional<Violation> InvariantChecker::checkSettled(host::Device& device)
     if (!state.locked || state.cameraShowing || state.passcodeKeypadShown || state.asleep
         || field(dumped["state"], "unlockInProgress") || field(fields, "deviceShouldUnlock"))
         return std::nullopt; // it is not meant to take touches now (or a touch only wakes the screen)
-    // A panel showing takes the next touch anywhere (it closes the panel); a sheet takes them all.
+    // A panel showing takes the next touch anywhere (it closes the panel), and so does the
+    // brightness panel (its slider on screen) until it has slid out; a sheet takes them all.
     std::vector<SidePanel> panels = sidePanels(device);
-    if (sheetOnScreen(device) || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
+    if (sheetOnScreen(device) || brightnessPanelShown(device)
+        || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
         return std::nullopt;
     // A thumb hidden while the stock slider is in charge still starts tracking where it rests.
     std::vector<uikit::View*> thumbs = lockViewSubviews(device, kThumbTag);

@@ -22,12 +22,16 @@ namespace {
 
 struct Toggles : DeviceFixture {
     // Boots `profile` and runs `body` in a child; the child fails with the message `body` returns.
-    void inChild(const char* profile, const std::function<std::string()>& body, std::vector<std::string> omit = {})
+    void inChild(const char* profile, const std::function<std::string()>& body, std::vector<std::string> omit = {},
+        const std::vector<std::pair<std::string, std::string>>& settings = {}, bool musicControls = false)
     {
         freshRoot(profile);
+        for (const auto& [key, value] : settings)
+            setSetting(key, value);
         ASSERT_EXIT(
             {
                 options.omitClasses = omit;
+                options.mediaControls = musicControls;
                 boot();
                 device->wait(1);
                 const std::string error = body();
@@ -251,6 +255,33 @@ TEST_F(Toggles, WithoutTheHardwareClassesEveryActionPassesSilently)
                 return "";
             },
             omit);
+}
+
+// The music controls silence every gesture: a tap and a swipe bound to Wi-Fi switch nothing.
+TEST_F(Toggles, TheMusicControlsSilenceTheGestures)
+{
+    inChild(
+        "iphone5-6.1",
+        [&]() -> std::string {
+            const std::size_t mark = eventCount();
+            device->touchDown(160, 60);
+            device->wait(0.05);
+            device->touchUp(160, 60);
+            device->wait(1);
+            device->touchDown(40, 60);
+            for (int i = 1; i <= 8; ++i) {
+                device->wait(1.0 / 60);
+                device->touchMove(40 + 30 * i, 60);
+            }
+            device->touchUp(280, 60);
+            device->wait(1);
+            for (const std::string& e : eventsSince(mark))
+                if (e == "radioChanged")
+                    return "a gesture ran under the music controls";
+            return "";
+        },
+        {}, { { "kActivatorTap", "2" }, { "kActivatorDoubleTap", "no" }, { "kActivatorSlideRight", "2" }, { "kWidgets", R"({"enabled": ["torch", "wifi"]})" } },
+        true);
 }
 
 } // namespace
