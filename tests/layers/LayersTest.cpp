@@ -30,8 +30,9 @@ const std::vector<Layer> kLayers = {
     { "settings/", { "platform/", "settings/" } },
     { "core/", { "platform/", "core/" } },
     { "lockview/", { "platform/", "settings/", "core/", "lockview/" } },
-    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "springboard/" } },
     { "widgets/", { "platform/", "settings/", "core/", "lockview/", "widgets/" } },
+    // The hook table installs every module's methods, the quick actions among them.
+    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
     { "appearance/", { "platform/", "settings/", "core/", "lockview/", "appearance/" } },
     { "plugins/", { "platform/", "settings/", "plugins/" } },
     { "prefs/", { "platform/", "settings/", "prefs/" } },
