@@ -28,6 +28,13 @@ constexpr double kSlideDuration = 0.3;
 
 bool belowSix() { return processState().systemVersion < 6.0; }
 
+// UISlider's "value", as the panel's slider answers it.
+const Sel& sliderValue()
+{
+    static const Sel s("value");
+    return s;
+}
+
 uikit::View* asView(Object* o) { return runtime::isKindOfClass(o, uikit::viewClass()) ? static_cast<uikit::View*>(o) : nullptr; }
 
 // Hidden: just below the stock lock view's bottom edge; shown: its bottom 50 points.
@@ -72,8 +79,7 @@ void brightnessChanged(Object*, Sel, Object* slider)
     // A message from nothing would read as brightness 0: the screen would go dark for no one.
     if (!slider)
         return;
-    static const Sel value("value");
-    const Float level = runtime::send<Float>(slider, value);
+    const Float level = runtime::send<Float>(slider, sliderValue());
     if (belowSix())
         services::setBacklightLevelWithoutOverlay(level);
     else
