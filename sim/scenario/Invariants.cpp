@@ -85,10 +85,11 @@ void tap(host::Device& device, quartz::Point at)
 
 // What a person does before unlocking a phone that shows a sheet or a panel: the sheet cancelled,
 // the panel closed by a tap beside it (a tap releases the panel the finger last held: a panel
-// left part-way in opens fully first, so a second tap may be needed).
+// left part-way in opens fully first, so a second tap may be needed), then a brightness panel
+// taken away by a tap above it.
 void clearSheetsAndPanels(host::Device& device)
 {
-    for (int tries = 0; tries < 4; ++tries) {
+    for (int tries = 0; tries < 5; ++tries) {
         if (auto cancel = composeButtonPoint(device, "Cancel")) {
             tap(device, *cancel);
             continue;
@@ -100,14 +101,15 @@ void clearSheetsAndPanels(host::Device& device)
                 tap(device, *at);
             continue;
         }
-        if (brightnessPanelShown(device)) {
-            // A tap above it takes it away; it is gone once it has slid out.
+        std::vector<SidePanel> showing = sidePanels(device);
+        std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
+        // A side panel showing takes every touch first; then a tap above a brightness panel takes
+        // it away, gone once it has slid out.
+        if (showing.empty() && brightnessPanelShown(device)) {
             tap(device, { quartz::Float(device.state().screenWidth / 2), quartz::Float(device.state().screenHeight / 2) });
             device.wait(0.5);
             continue;
         }
-        std::vector<SidePanel> showing = sidePanels(device);
-        std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
         if (showing.empty())
             return;
         const SidePanel& p = showing.front();
