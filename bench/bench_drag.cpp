@@ -11,9 +11,9 @@
 //
 // One device per process, booted once with the library on a root made by `ombrel init`.
 
+#include "bench/BootedPhone.h"
 #include "host/Device.h"
 #include "platform/uikit/Window.h"
-#include "tests/support/CommandRunner.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
@@ -24,7 +24,6 @@
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,29 +44,13 @@ struct Phone {
     {
         std::string root = folder / "device";
         settingsFile = root + "/var/mobile/Library/Preferences/com.qx.ombrel.plist";
-        auto init = ombrel::testing::ombrel({ "init", "--root", root, "--profile", "iphone4s-5.1.1" });
-        if (init.status != 0) {
-            error = "ombrel init failed: " + init.err;
-            return;
-        }
         // Five row slots: the folder takes the fifth application's place.
-        for (auto [key, app] : { std::pair { "kApp3", "com.apple.mobilesafari" }, std::pair { "kApp4", "com.apple.mobilephone" } }) {
-            auto set = ombrel::testing::ombrel({ "settings", "--root", root, "set", key, app });
-            if (set.status != 0) {
-                error = "ombrel settings set failed: " + set.err;
-                return;
-            }
-        }
-        // The loader's cache takes a file only once the second it last changed in has passed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        host::BootOptions options;
-        options.root = root;
-        options.libraryPath = OMBREL_LIBRARY_PATH;
-        device = host::makeInProcessDevice();
-        if (host::Status booted = device->boot(options); !booted) {
-            error = "boot failed: " + booted.error;
+        error = ombrel::bench::makeRoot(root, { "--profile", "iphone4s-5.1.1" },
+            { { "kApp3", "com.apple.mobilesafari" }, { "kApp4", "com.apple.mobilephone" } });
+        if (!error.empty())
             return;
-        }
+        if (!(device = ombrel::bench::bootWithLibrary(root, OMBREL_LIBRARY_PATH, error)))
+            return;
         nlohmann::json lockView = state()["lockView"];
         if (!lockView.is_object() || !lockView["trackCenter"].is_array()) {
             error = "no lock view with a trackCenter on the lock screen";

@@ -6,14 +6,12 @@
 //
 // One device per process, booted once with the library on a root made by `ombrel init`.
 
+#include "bench/BootedPhone.h"
 #include "host/Device.h"
 #include "plugins/PluginIdentifiers.h"
-#include "tests/support/CommandRunner.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -28,24 +26,11 @@ struct Phone {
     Phone()
     {
         std::string root = folder / "device";
-        auto init = ombrel::testing::ombrel({ "init", "--root", root, "--profile", "iphone5-6.1", "--contacts", "10000", "--playlists", "1000" });
-        if (init.status != 0) {
-            error = "ombrel init failed: " + init.err;
+        error = ombrel::bench::makeRoot(root, { "--profile", "iphone5-6.1", "--contacts", "10000", "--playlists", "1000" },
+            { { "kRightView", kContacts }, { "kLeftView", kPlaylists } });
+        if (!error.empty())
             return;
-        }
-        for (auto [key, id] : { std::pair { "kRightView", kContacts }, std::pair { "kLeftView", kPlaylists } })
-            if (ombrel::testing::ombrel({ "settings", "--root", root, "set", key, id }).status != 0) {
-                error = "ombrel settings set failed";
-                return;
-            }
-        // The loader's cache takes a file only once the second it last changed in has passed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        host::BootOptions options;
-        options.root = root;
-        options.libraryPath = OMBREL_LIBRARY_PATH;
-        device = host::makeInProcessDevice();
-        if (host::Status booted = device->boot(options); !booted)
-            error = "boot failed: " + booted.error;
+        device = ombrel::bench::bootWithLibrary(root, OMBREL_LIBRARY_PATH, error);
     }
 };
 

@@ -27,6 +27,9 @@
 //   facebookSheet, twitterSheet                           cleared: the social clean-up, lock view
 //                        owned; at most one sheet         teardown (forgetSocialSheet); read: the
 //                                                         social actions and clean-up, state report
+//   doNotDisturb         the last do-not-disturb request  flipped and read: the do-not-disturb
+//                        was "on" (off at load; never     toggle (widgets/Toggles.cpp); lost with
+//                        read from the platform)          the process, as a restart loses it
 //
 // It lives for the process: never destroyed, so a lock view still up at exit never runs its
 // teardown against host objects that static destruction has already taken away. The lock view is
@@ -57,6 +60,7 @@ struct ProcessState {
     runtime::Ref<uikit::ViewController> socialHostingController;
     runtime::Ref<uikit::View> socialHostingView;
     runtime::Ref<runtime::Object> facebookSheet, twitterSheet;
+    bool doNotDisturb = false;
 };
 
 ProcessState& processState();

@@ -62,7 +62,8 @@ namespace ombrel {
     S(setupActivators, "setupActivators:")                                                         \
     S(hideLockBar, "hideLockBar")                                                                  \
     S(showLockBar, "showLockBar")                                                                  \
-    S(destroyBrightnessView, "destroyBrightnessView")
+    S(destroyBrightnessView, "destroyBrightnessView")                                              \
+    S(brightnessChanged, "brightnessChanged:")
 
 #define OMBREL_SELECTOR_MEMBER(member, name) runtime::Sel member { name };
 

@@ -89,6 +89,13 @@ void dealloc(Object* self, Sel cmd)
             *side = nullptr;
         }
     }
+    // A brightness panel lies on the stock lock view, which may outlive this lock view: it goes with
+    // the lock view that showed it, and the dimming it stopped starts again.
+    if (v->brightnessView) {
+        v->brightnessView->removeFromSuperview();
+        v->brightnessView = nullptr;
+        services::restartDimTimer();
+    }
     v->setApps = {};
     v->setPopupApps = {};
     v->popupIcons.clear();

@@ -1,11 +1,11 @@
 #include "springboard/Activators.h"
+#include "core/HardwareServices.h"
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
 #include "lockview/OmbrelView.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
-#include "platform/services/Capture.h"
 #include "platform/uikit/GestureRecognizer.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
@@ -41,7 +41,6 @@ struct Selectors {
     Sel activatorExists { "activatorExists:" }, activatorActionForKey { "activatorActionForKey:" };
     Sel activateWidget { "activateWidget:" }, addGestureRecognizer { "addGestureRecognizer:" };
     Sel setDirection { "setDirection:" }, setNumberOfTapsRequired { "setNumberOfTapsRequired:" };
-    Sel devicesWithMediaType { "devicesWithMediaType:" }, hasFlash { "hasFlash" };
     Sel activatorTorchToggle { "activatorTorchToggle" };
 };
 
@@ -53,21 +52,13 @@ const Selectors& sels()
 
 bool belowSix() { return processState().systemVersion < 6.0; }
 
-std::vector<Ref<Object>> videoDevices()
-{
-    static runtime::Class* cls = nullptr;
-    if (!cls)
-        cls = runtime::lookUpClass("AVCaptureDevice");
-    return runtime::send<std::vector<Ref<Object>>>(cls, sels().devicesWithMediaType, std::string(::services::AVMediaTypeVideo));
-}
-
 bool activatorExists(Object*, Sel, std::string code)
 {
     if (code != "1" && code != "3" && code != "4" && code != "5")
         return true;
     bool exists = true;
-    for (const Ref<Object>& device : videoDevices())
-        if (!runtime::send<bool>(device.get(), sels().hasFlash) && code == "1")
+    for (const Ref<Object>& device : services::videoDevices())
+        if (!services::hasFlash(device.get()) && code == "1")
             exists = false;
     if (belowSix() && code != "1")
         return false;
@@ -164,8 +155,8 @@ void activateWidget(Object* self, Sel, std::int32_t position)
     const std::string& code = list[std::size_t(position)];
     if (code == "torch") {
         // Each call toggles every camera with a flash, once for each such camera.
-        for (const Ref<Object>& device : videoDevices())
-            if (runtime::send<bool>(device.get(), sels().hasFlash))
+        for (const Ref<Object>& device : services::videoDevices())
+            if (services::hasFlash(device.get()))
                 runtime::send(self, sels().activatorTorchToggle);
         return;
     }

@@ -1,14 +1,44 @@
+// The toggles that act at once and show nothing of their own: torch, do-not-disturb, airplane
+// mode, Wi-Fi, Bluetooth, and the restart of SpringBoard. Each state but do-not-disturb is read from
+// the platform at every activation; a missing class or a refusal passes silently.
+#include "core/HardwareServices.h"
+#include "core/ProcessState.h"
 #include "widgets/Widgets.h"
 
 namespace ombrel::widgets {
 
-void activatorTorchToggle(Object*, Sel) { }
-void activatorBrightness(Object*, Sel) { }
-void brightnessChanged(Object*, Sel, Object*) { }
-void destroyBrightnessView(Object*, Sel) { }
-void activatorDoNotDisturb(Object*, Sel) { }
-void activatorAirplaneMode(Object*, Sel) { }
-void activatorWifi(Object*, Sel) { }
-void activatorBluetooth(Object*, Sel) { }
+namespace {
+
+// The status bar item that shows do-not-disturb.
+constexpr std::int32_t kDoNotDisturbItem = 1;
+
+} // namespace
+
+// The gesture sends this once per camera with a flash, and each call switches every such camera.
+void activatorTorchToggle(Object*, Sel)
+{
+    for (const runtime::Ref<Object>& device : services::videoDevices())
+        if (services::hasFlash(device.get()))
+            services::toggleTorch(device.get());
+}
+
+// The flag is this process's own idea of do-not-disturb, never read back from the platform, so the
+// first request after a restart is always status 0. The status bar item is refreshed (off, then on)
+// after each request of status 0.
+void activatorDoNotDisturb(Object*, Sel)
+{
+    ProcessState& state = processState();
+    const bool was = state.doNotDisturb;
+    state.doNotDisturb = !was;
+    services::setBehaviorOverrideStatus(was ? 1 : 0);
+    if (state.doNotDisturb) {
+        services::setStatusBarItem(kDoNotDisturbItem, false);
+        services::setStatusBarItem(kDoNotDisturbItem, true);
+    }
+}
+
+void activatorAirplaneMode(Object*, Sel) { services::setAirplaneMode(!services::isInAirplaneMode()); }
+void activatorWifi(Object*, Sel) { services::setWiFiEnabled(!services::isWiFiEnabled()); }
+void activatorBluetooth(Object*, Sel) { services::setBluetoothEnabled(!services::isBluetoothEnabled()); }
 
 } // namespace ombrel::widgets

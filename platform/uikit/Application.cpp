@@ -102,9 +102,16 @@ bool Application::cancelTouch()
 void Application::recognizerDidRecognize(GestureRecognizer* recognizer)
 {
     Tracking& t = *m_tracking;
-    if (!t.touch || t.viewCancelled || !recognizer->cancelsTouchesInView)
+    if (!t.touch)
         return;
     if (std::find(t.recognizers.begin(), t.recognizers.end(), Ref<GestureRecognizer>(recognizer)) == t.recognizers.end())
+        return;
+    // One gesture per touch, as on the phone without a delegate allowing two at once: the first
+    // to begin or recognise fails the others still possible (a hold is no tap at its lift).
+    for (const Ref<GestureRecognizer>& other : std::vector<Ref<GestureRecognizer>>(t.recognizers))
+        if (other.get() != recognizer)
+            other->failIfPossible();
+    if (t.viewCancelled || !recognizer->cancelsTouchesInView)
         return;
     t.viewCancelled = true;
     if (t.viewBegan) {

@@ -52,8 +52,7 @@ Object* titleLabel(Object* o, Sel) { return B(o)->m_titleLabel.get(); }
 bool isHighlighted(Object* o, Sel) { return B(o)->m_highlighted; }
 void addTarget(Object* o, Sel, Object* target, Sel action, std::uint32_t events)
 {
-    if (target && action && (events & UIControlEventTouchUpInside))
-        B(o)->m_targets.push_back({ target, action });
+    B(o)->m_targets.add(target, action, events, UIControlEventTouchUpInside);
 }
 
 bool inside(Object* o, Object* touches)
@@ -123,11 +122,7 @@ void Button::setHighlighted(bool highlighted)
 
 void Button::sendActions()
 {
-    // A copy: an action may add targets, or take the button away.
-    std::vector<Target> targets = m_targets;
-    for (const Target& t : targets)
-        if (Object* target = t.target.get())
-            runtime::send<void>(target, t.action, static_cast<Object*>(this));
+    m_targets.send(this);
 }
 
 } // namespace uikit

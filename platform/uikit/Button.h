@@ -11,17 +11,15 @@
 //
 // Targets are weak, as on the phone.
 
+#include "platform/uikit/Control.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/View.h"
 #include "platform/runtime/Selector.h"
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace uikit {
 
-inline constexpr std::uint32_t UIControlStateNormal = 0;
-inline constexpr std::uint32_t UIControlEventTouchUpInside = 1u << 6;
 inline constexpr Float kHighlightAlpha = 0.6f;
 
 class Button : public View {
@@ -35,12 +33,8 @@ public:
     void addTarget(runtime::Object* target, runtime::Sel action);
 
     // Behind the registered implementations.
-    struct Target {
-        runtime::WeakRef<runtime::Object> target;
-        runtime::Sel action;
-    };
     runtime::Ref<Label> m_titleLabel;
-    std::vector<Target> m_targets;
+    ControlTargets m_targets;
     bool m_highlighted = false;
     void setHighlighted(bool);
     void sendActions();

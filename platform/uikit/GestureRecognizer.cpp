@@ -122,6 +122,12 @@ void GestureRecognizer::sequenceEnded()
         reset();
 }
 
+void GestureRecognizer::failIfPossible()
+{
+    if (m_state == GestureState::Possible)
+        setState(GestureState::Failed);
+}
+
 void GestureRecognizer::setState(GestureState state)
 {
     m_state = state;

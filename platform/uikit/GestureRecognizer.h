@@ -59,6 +59,8 @@ public:
     virtual void touchCancelled(Touch*);
     // The touch sequence is over: terminal states return to Possible.
     void sequenceEnded();
+    // Another recogniser of the same touch began or recognised first: one still possible fails.
+    void failIfPossible();
 
     // Used by View.
     void setView(View* view) { m_view = view; }

@@ -48,6 +48,7 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
 {
     choosePanels();
     chooseSocialGesture();
+    chooseQuickActions();
 }
 
 std::string EventGenerator::panelChoice()
@@ -286,12 +287,20 @@ std::string EventGenerator::waitLine()
     }
 }
 
-std::string EventGenerator::widgetsLine()
+std::string EventGenerator::widgetsLine(bool everyCode)
 {
     // The widget list the gesture codes index into; now and then an entry of another kind.
     static const char* const kCodes[] = { "torch", "brightness", "note", "fb", "tweet", "dnd", "airplane", "wifi", "bluetooth",
         "respring", "Torch", "" };
     std::string list;
+    // Every widget code at once now and then, in a shuffled order, so each is reachable by some code.
+    if (everyCode || chance(0.3)) {
+        std::vector<std::string> all(std::begin(kCodes), std::end(kCodes) - 2);
+        std::shuffle(all.begin(), all.end(), m_random);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            list += std::string(i ? ", " : "") + "\"" + all[i] + "\"";
+        return "set kWidgets {\"enabled\": [" + list + "]}";
+    }
     for (std::size_t i = 0, n = pick(8); i < n; ++i)
         list += std::string(i ? ", " : "") + (chance(0.05) ? "1" : "\"" + std::string(kCodes[pick(std::size(kCodes))]) + "\"");
     return "set kWidgets {\"enabled\": [" + list + "]}";
@@ -318,8 +327,10 @@ std::string EventGenerator::setLine()
         bool slot = key.starts_with("kApp") || key.starts_with("kPopupApp");
         if (key == "kRightView" || key == "kLeftView")
             value = chance(0.7) ? panelChoice() : kWords[pick(std::size(kWords))];
-        else if (key.starts_with("kActivator")) // gesture codes: positions in the widget list, and worse
-            value = chance(0.8) ? std::to_string(pick(8)) : kWords[pick(std::size(kWords))];
+        else if (key.starts_with("kActivator")) { // gesture codes: positions in the widget list, and worse
+            value = chance(0.8) ? std::to_string(pick(11)) : kWords[pick(std::size(kWords))];
+            m_gesturesBound = m_gesturesBound || value != "0";
+        }
         else
             value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }
@@ -396,6 +407,14 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (state.cameraShowing && chance(0.3))
         return "closecamera";
+    // A brightness panel up is used more often than not; the date header's gestures come now and
+    // then, more often once some are bound.
+    if (!m_down && chance(0.5) && planSliderDrag(device))
+        return next(device);
+    if (!m_down && chance(m_gesturesBound ? 0.25 : 0.03)) {
+        planHeaderGesture(device);
+        return next(device);
+    }
     double r = uniform(0, 1);
     if (r < 0.40) {
         planGesture();

@@ -8,6 +8,10 @@
 //   Facebook or Twitter sheet among them) |
 //   scroll DY (the last touch on a panel's list)
 //
+// Gestures on the date header (taps, double taps, holds, fast swipes) run the quick actions the
+// gesture codes and widget lists bind; while a brightness panel shows, its slider is dragged
+// (FuzzQuickActions.cpp).
+//
 // Most sequences start by choosing the side panels (the delivered plug-ins, none, or one that is
 // not installed) and relocking, so the lock view loads them. Panels are then pulled in from both
 // edges by drags that stop at and around the release thresholds, tapped (rows, beside the panel),
@@ -26,6 +30,10 @@
 #include <optional>
 #include <random>
 #include <string>
+
+namespace uikit {
+class Slider;
+}
 
 namespace ombrel::sim {
 
@@ -49,11 +57,15 @@ private:
     void planPull(const host::Device&);
     std::string panelChoice();
     std::string gestureLine(const host::Device&);
+    void chooseQuickActions();
+    void planHeaderGesture(const host::Device&);
+    bool planSliderDrag(const host::Device&);
+    static uikit::Slider* sliderOnScreen(const host::Device&);
     void planGesture();
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
     std::string setLine();
-    std::string widgetsLine();
+    std::string widgetsLine(bool everyCode = false);
     double numberFor(const std::string& key);
     std::string setRawLine();
     std::string garbageLine();
@@ -77,6 +89,7 @@ private:
     bool m_gestureActive = false;
     bool m_pauseNext = false;
     bool m_socialGesture = false; // the tap is bound to a Facebook or Twitter widget
+    bool m_gesturesBound = false; // a set line bound a gesture code: header gestures come more often
     std::deque<std::string> m_queued; // lines planned ahead, played before anything else
 };
 

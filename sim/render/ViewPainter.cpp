@@ -4,8 +4,10 @@
 #include "platform/uikit/Font.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/Slider.h"
 #include "platform/uikit/View.h"
 #include "sim/render/Artwork.h"
+#include "sim/render/SliderPainter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,6 +153,8 @@ void ViewPainter::content(uikit::View& view, const quartz::Rect& bounds, const c
         imageView(*iv, bounds, m, alpha);
     else if (auto* text = dynamic_cast<uikit::Label*>(&view))
         label(*text, bounds, alpha);
+    else if (auto* slider = dynamic_cast<uikit::Slider*>(&view))
+        paintSlider(m_cr, *slider, bounds, alpha);
 }
 
 void ViewPainter::imageView(uikit::ImageView& view, const quartz::Rect& bounds, const cairo_matrix_t& m, double alpha)

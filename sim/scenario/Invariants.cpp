@@ -72,6 +72,9 @@ bool field(const nlohmann::ordered_json& object, const char* key)
     return at != object.end() && at->is_boolean() && at->get<bool>();
 }
 
+// The quick actions' brightness panel: the one slider the lock screen shows.
+bool brightnessPanelShown(const host::Device& device) { return !screenFramesOfClass(device, "UISlider").empty(); }
+
 void tap(host::Device& device, quartz::Point at)
 {
     device.touchDown(at.x, at.y);
@@ -82,10 +85,11 @@ void tap(host::Device& device, quartz::Point at)
 
 // What a person does before unlocking a phone that shows a sheet or a panel: the sheet cancelled,
 // the panel closed by a tap beside it (a tap releases the panel the finger last held: a panel
-// left part-way in opens fully first, so a second tap may be needed).
+// left part-way in opens fully first, so a second tap may be needed), then a brightness panel
+// taken away by a tap above it.
 void clearSheetsAndPanels(host::Device& device)
 {
-    for (int tries = 0; tries < 4; ++tries) {
+    for (int tries = 0; tries < 5; ++tries) {
         if (auto cancel = composeButtonPoint(device, "Cancel")) {
             tap(device, *cancel);
             continue;
@@ -99,6 +103,13 @@ void clearSheetsAndPanels(host::Device& device)
         }
         std::vector<SidePanel> showing = sidePanels(device);
         std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
+        // A side panel showing takes every touch first; then a tap above a brightness panel takes
+        // it away, gone once it has slid out.
+        if (showing.empty() && brightnessPanelShown(device)) {
+            tap(device, { quartz::Float(device.state().screenWidth / 2), quartz::Float(device.state().screenHeight / 2) });
+            device.wait(0.5);
+            continue;
+        }
         if (showing.empty())
             return;
         const SidePanel& p = showing.front();
@@ -316,9 +327,11 @@ std::optional<Violation> InvariantChecker::checkSettled(host::Device& device)
     if (!state.locked || state.cameraShowing || state.passcodeKeypadShown || state.asleep
         || field(dumped["state"], "unlockInProgress") || field(fields, "deviceShouldUnlock"))
         return std::nullopt; // it is not meant to take touches now (or a touch only wakes the screen)
-    // A panel showing takes the next touch anywhere (it closes the panel); a sheet takes them all.
+    // A panel showing takes the next touch anywhere (it closes the panel), and so does the
+    // brightness panel (its slider on screen) until it has slid out; a sheet takes them all.
     std::vector<SidePanel> panels = sidePanels(device);
-    if (sheetOnScreen(device) || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
+    if (sheetOnScreen(device) || brightnessPanelShown(device)
+        || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
         return std::nullopt;
     // A thumb hidden while the stock slider is in charge still starts tracking where it rests.
     std::vector<uikit::View*> thumbs = lockViewSubviews(device, kThumbTag);

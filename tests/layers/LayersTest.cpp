@@ -30,9 +30,9 @@ const std::vector<Layer> kLayers = {
     { "settings/", { "platform/", "settings/" } },
     { "core/", { "platform/", "core/" } },
     { "lockview/", { "platform/", "settings/", "core/", "lockview/" } },
-    // The hook table installs the quick actions' methods, so it names them (widgets/Widgets.h).
-    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
     { "widgets/", { "platform/", "settings/", "core/", "lockview/", "widgets/" } },
+    // The hook table installs every module's methods, the quick actions among them.
+    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
     { "appearance/", { "platform/", "settings/", "core/", "lockview/", "appearance/" } },
     { "plugins/", { "platform/", "settings/", "plugins/" } },
     { "prefs/", { "platform/", "settings/", "prefs/" } },

@@ -117,6 +117,32 @@ TEST_F(GestureTest, LongPressBeginsFromTheRunLoopTimer)
     EXPECT_EQ(g_log, (std::vector<std::string> { "touchesBegan", "touchesMoved", "touchesEnded" }));
 }
 
+// One gesture per touch: the first recogniser to begin or recognise fails the others, so a hold
+// lifted without moving is no tap too, and a tap that recognised leaves a hold nothing to begin.
+TEST_F(GestureTest, TheFirstGestureOfATouchFailsTheOthers)
+{
+    for (bool cancels : { true, false }) {
+        SCOPED_TRACE(cancels ? "taking the touch" : "leaving the touch to the view");
+        g_log.clear();
+        auto tap = attach("UITapGestureRecognizer", "tap:");
+        auto hold = attach("UILongPressGestureRecognizer", "hold:");
+        tap->cancelsTouchesInView = hold->cancelsTouchesInView = cancels;
+        touch(TouchPhase::Began, { 50, 50 });
+        wait(1);
+        touch(TouchPhase::Ended, { 50, 50 });
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "hold:1"), 1);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap:3"), 0) << "a hold is no tap";
+        g_log.clear();
+        touch(TouchPhase::Began, { 50, 50 });
+        touch(TouchPhase::Ended, { 50, 50 });
+        wait(1);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap:3"), 1) << "the next touch starts afresh";
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "hold:1"), 0);
+        view->removeGestureRecognizer(tap);
+        view->removeGestureRecognizer(hold);
+    }
+}
+
 struct SwipeCase {
     std::uint32_t direction;
     Point to;
