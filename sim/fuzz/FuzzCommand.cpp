@@ -179,7 +179,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     err << "ombrel fuzz: reached";
     const char* const paths[] = { "unlocked", "applicationLaunched", "cameraActivated", "passcodeKeypadShown",
         "sideViewDidOpen", "sideViewDidClose", "actionSheetShown", "callDialled", "messageComposeShown",
-        "mailComposeShown", "composeFinished", "musicPlaying" };
+        "mailComposeShown", "composeFinished", "musicPlaying", "noteSaved", "noteSaveFailed" };
     for (const char* path : paths)
         err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
     err << '\n';

@@ -265,6 +265,26 @@ std::string EventGenerator::widgetsLine()
     return "set kWidgets {\"enabled\": [" + list + "]}";
 }
 
+std::optional<std::string> EventGenerator::noteLine(const host::Device& device)
+{
+    std::vector<std::string> buttons = navigationButtonTitles(device);
+    if (std::find(buttons.begin(), buttons.end(), "Save") == buttons.end())
+        return std::nullopt;
+    const double r = uniform(0, 1);
+    if (r < 0.2)
+        return std::string("button Save");
+    if (r < 0.3)
+        return std::string("button Cancel");
+    // Text as a person types it, with what the note's HTML must escape or keep: line feeds, runs of
+    // spaces, markup characters, letters beyond ASCII, a backslash.
+    static const char* const kPieces[] = { "milk", "Call Ann", "\\n", "\\n\\n", " ", "   ", "<b>", "&", "a<b & c>d", "&amp;",
+        "Café", "über", "日本語", "🙂", "\\\\", "x" };
+    std::string text = kWords[pick(std::size(kWords))];
+    for (std::size_t i = 0, n = pick(8); i < n; ++i)
+        text += kPieces[pick(std::size(kPieces))];
+    return "type " + text;
+}
+
 std::string EventGenerator::setLine()
 {
     if (chance(0.1))
@@ -350,6 +370,10 @@ std::string EventGenerator::next(const host::Device& device)
     const bool panelShowing = std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); });
     if (chance(sheetUp ? 0.6 : panelShowing ? 0.5 : 0.15))
         if (auto line = panelLine(device))
+            return *line;
+    // A quick note open is written in and put away more often than not.
+    if (!m_down && chance(0.6))
+        if (auto line = noteLine(device))
             return *line;
     host::DeviceState state = device.state();
     if (state.passcodeKeypadShown && chance(0.6)) {

@@ -47,6 +47,8 @@ private:
     void planGesture();
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
+    // A line for the quick note when its card shows: text typed, "Save" or "Cancel".
+    std::optional<std::string> noteLine(const host::Device&);
     std::string setLine();
     std::string widgetsLine();
     double numberFor(const std::string& key);

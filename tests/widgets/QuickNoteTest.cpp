@@ -16,6 +16,7 @@
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 #include "tests/lockview/DeviceFixture.h"
+#include "sim/scenario/NoteChecks.h"
 #include "tests/support/SqliteHolder.h"
 #include <algorithm>
 #include <filesystem>
@@ -302,6 +303,37 @@ TEST_F(QuickNote, RuledLinesScrollWithTheTextAndReachPastTheVisibleLines)
     auto visible = std::count_if(recorder.ys.begin(), recorder.ys.end(),
         [&](float y) { return y >= bounds.origin.y && y < bounds.origin.y + bounds.size.height; });
     EXPECT_GE(visible, std::ptrdiff_t(bounds.size.height / leading) - 1);
+}
+
+} // namespace
+
+namespace {
+
+// The two checks the fuzzer's invariants use for the quick note, each shown catching its fault.
+TEST_F(QuickNote, ChecksFindATornStoreAndANoteThatAppearsWithText)
+{
+    bootWithNote();
+    ombrel::sim::QuickNoteWatch watch;
+    EXPECT_EQ(watch.afterStep(*device), std::nullopt);
+    tapHeader();
+    EXPECT_EQ(watch.afterStep(*device), std::nullopt) << "a note that appears empty";
+    ASSERT_TRUE(device->typeText("Keep"));
+    EXPECT_EQ(watch.afterStep(*device), std::nullopt) << "typing into the note on screen";
+    ombrel::sim::QuickNoteWatch late; // sees this card for the first time, already written in
+    EXPECT_NE(late.afterStep(*device), std::nullopt);
+
+    EXPECT_EQ(ombrel::sim::notesStoreWhole(), std::nullopt);
+    tapButton("Save");
+    EXPECT_EQ(ombrel::sim::notesStoreWhole(), std::nullopt);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM NoteBody", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto torn = ombrel::sim::notesStoreWhole();
+    ASSERT_NE(torn, std::nullopt);
+    EXPECT_NE(torn->find("no body"), std::string::npos) << *torn;
+    std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << std::string(8192, '\x33');
+    EXPECT_NE(ombrel::sim::notesStoreWhole(), std::nullopt);
 }
 
 } // namespace
