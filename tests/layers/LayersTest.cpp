@@ -30,7 +30,8 @@ const std::vector<Layer> kLayers = {
     { "settings/", { "platform/", "settings/" } },
     { "core/", { "platform/", "core/" } },
     { "lockview/", { "platform/", "settings/", "core/", "lockview/" } },
-    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "springboard/" } },
+    // The hooks install every added method, the quick actions' among them (HookTable.cpp).
+    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
     { "widgets/", { "platform/", "settings/", "core/", "lockview/", "widgets/" } },
     { "appearance/", { "platform/", "settings/", "core/", "lockview/", "appearance/" } },
     { "plugins/", { "platform/", "settings/", "plugins/" } },
