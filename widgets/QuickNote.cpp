@@ -14,6 +14,7 @@
 #include "widgets/Widgets.h"
 #include "core/ProcessState.h"
 #include "core/Services.h"
+#include "lockview/OmbrelView.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Color.h"
@@ -119,6 +120,12 @@ void presentNoteInView(Object* self, Sel)
     // One note at a time. The overlay covers the top bar, so no gesture should get here while a
     // card is up; should one come by another way, the open note keeps its text.
     if (!stock || childWithTag(stock, kOverlayTag))
+        return;
+    // A side panel in (or held) lies over the card, and the tap beside it that would put it away
+    // is ignored while the note is open: the note would be half hidden with no way to close it.
+    if (OmbrelView* lockView = currentLockView(); lockView
+        && (lockView->grabLeft || lockView->grabRight || lockView->sideViewShowing(SideViewEdge::Left)
+            || lockView->sideViewShowing(SideViewEdge::Right)))
         return;
     setLockViewInteraction(false);
     services::cancelDimTimer();

@@ -46,7 +46,19 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     : m_random(seed)
     , m_passcode(std::move(passcode))
 {
+    chooseQuickNote();
     choosePanels();
+}
+
+void EventGenerator::chooseQuickNote()
+{
+    // A tap on the date header opens the quick note: the gestures are read when the lock screen is
+    // set up, so a person relocks.
+    if (!chance(0.3))
+        return;
+    for (const char* line : { "set kActivatorTap 2", "set kActivatorDoubleTap no", "set kWidgets {\"enabled\": [\"torch\", \"note\"]}",
+             "check unlockable", "lock", "wait 1" })
+        m_queued.push_back(line);
 }
 
 std::string EventGenerator::panelChoice()
@@ -386,6 +398,8 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (state.cameraShowing && chance(0.3))
         return "closecamera";
+    if (!m_down && chance(0.04))
+        return "tap W/2 50"; // the date header: a quick action, the note among them
     double r = uniform(0, 1);
     if (r < 0.40) {
         planGesture();

@@ -39,6 +39,7 @@ public:
 
 private:
     std::string touch(const char* verb, Point);
+    void chooseQuickNote();
     void choosePanels();
     std::optional<std::string> panelLine(const host::Device&);
     void planPull(const host::Device&);
