@@ -128,6 +128,10 @@ public:
     virtual bool dismissKeypad() = 0;
     // Closes the camera opened from the lock screen; false when it is not showing.
     virtual bool closeCamera() = 0;
+    // Types on the keyboard into the view that has it, character by character as the keys would
+    // (a line feed is the return key), then lets the screen lay out; false, nothing typed, when no
+    // keyboard shows (no view that takes text is first responder).
+    virtual bool typeText(const std::string& text) = 0;
     // The voice assistant comes up over the lock screen (home button held) or goes away.
     virtual void setAssistantShowing(bool) = 0;
 

@@ -17,6 +17,7 @@
 #include "platform/services/MessageUI.h"
 #include "platform/services/social/Social.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Screen.h"
 #include <dlfcn.h>
 #include <filesystem>
@@ -180,6 +181,16 @@ public:
             return false;
         static const Sel showLock("setShowingDeviceLock:animated:");
         runtime::send(c->awayView, showLock, false, true);
+        observe();
+        return true;
+    }
+
+    bool typeText(const std::string& text) override
+    {
+        runtime::AutoreleasePool pool;
+        if (!uikit::Keyboard::typeText(text))
+            return false;
+        uikit::Application::shared().layoutIfNeeded();
         observe();
         return true;
     }

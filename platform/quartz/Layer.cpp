@@ -60,26 +60,35 @@ const Selectors& sels()
     return s;
 }
 
+} // namespace
+
+void registerLayerStyleMethods(runtime::ClassBuilder&); // LayerStyle.cpp
+
+namespace {
+
 runtime::Class* layerClass()
 {
-    static runtime::Class* cls = runtime::ClassBuilder("CALayer", "NSObject")
-                                     .instancesOf<Layer>()
-                                     .method("position", &position)
-                                     .method("setPosition:", &setPosition)
-                                     .method("bounds", &bounds)
-                                     .method("setBounds:", &setBounds)
-                                     .method("transform", &transform)
-                                     .method("setTransform:", &setTransform)
-                                     .method("opacity", &opacity)
-                                     .method("setOpacity:", &setOpacity)
-                                     .method("isHidden", &isHidden)
-                                     .method("setHidden:", &setHidden)
-                                     .method("addAnimation:forKey:", &addAnimation)
-                                     .method("removeAnimationForKey:", &removeAnimationForKey)
-                                     .method("removeAllAnimations", &removeAllAnimations)
-                                     .method("animationForKey:", &animationForKey)
-                                     .method("animationKeys", &animationKeys)
-                                     .registerClass();
+    static runtime::Class* cls = [] {
+        runtime::ClassBuilder b("CALayer", "NSObject");
+        b.instancesOf<Layer>()
+            .method("position", &position)
+            .method("setPosition:", &setPosition)
+            .method("bounds", &bounds)
+            .method("setBounds:", &setBounds)
+            .method("transform", &transform)
+            .method("setTransform:", &setTransform)
+            .method("opacity", &opacity)
+            .method("setOpacity:", &setOpacity)
+            .method("isHidden", &isHidden)
+            .method("setHidden:", &setHidden)
+            .method("addAnimation:forKey:", &addAnimation)
+            .method("removeAnimationForKey:", &removeAnimationForKey)
+            .method("removeAllAnimations", &removeAllAnimations)
+            .method("animationForKey:", &animationForKey)
+            .method("animationKeys", &animationKeys);
+        registerLayerStyleMethods(b);
+        return b.registerClass();
+    }();
     return cls;
 }
 

@@ -13,12 +13,18 @@
 //   "addAnimation:forKey:" (void(Object*, std::string)), "removeAnimationForKey:" (std::string),
 //   "removeAllAnimations", "animationForKey:" (Object*(std::string)), "animationKeys"
 //   (std::vector<std::string>).
+// Its look, not animated (LayerStyle.cpp): "cornerRadius"/"setCornerRadius:" (Float),
+//   "masksToBounds"/"setMasksToBounds:" (bool: the content and sublayers are clipped to the bounds,
+//   rounded by the corner radius, and no shadow shows, as on the phone), "shadowColor"/
+//   "setShadowColor:" (RGBA), "shadowOpacity"/"setShadowOpacity:", "shadowRadius"/"setShadowRadius:"
+//   (Float), "shadowOffset"/"setShadowOffset:" (Size; the phone's default is (0, -3)).
 //
 // Ownership: a layer owns its animations; its delegate (the view that owns the layer) is a raw back
 // pointer the view clears.
 
 #include "platform/quartz/Animation.h"
 #include "platform/quartz/Geometry.h"
+#include "platform/quartz/GraphicsContext.h"
 #include "platform/quartz/Transform3D.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
@@ -83,6 +89,17 @@ public:
     Model& model() { return m_model; }
     const Model& model() const { return m_model; }
 
+    struct Style {
+        Float cornerRadius = 0;
+        bool masksToBounds = false;
+        RGBA shadowColor { 0, 0, 0, 1 };
+        Float shadowOpacity = 0;
+        Float shadowRadius = 3;
+        Size shadowOffset { 0, -3 };
+    };
+    Style& style() { return m_style; }
+    const Style& style() const { return m_style; }
+
     struct Entry {
         std::string key;
         runtime::Ref<Animation> animation;
@@ -105,6 +122,7 @@ private:
     void takeOff(std::vector<Entry>::iterator, bool finished);
 
     Model m_model;
+    Style m_style;
     std::vector<Entry> m_animations;
     runtime::Object* m_delegate = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Responder.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/GestureRecognizer.h"
@@ -227,6 +228,7 @@ void Application::layoutIfNeeded()
         Ref<Window> w = m_windows[i];
         w->layoutIfNeeded();
     }
+    checkFirstResponder();
 }
 
 } // namespace uikit

@@ -1,6 +1,8 @@
 #include "platform/uikit/Font.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Send.h"
+#include <cmath>
 
 namespace uikit {
 
@@ -13,6 +15,8 @@ Object* fontWithName(Object*, Sel, std::string name, Float size) { return runtim
 Object* systemFontOfSize(Object*, Sel, Float size) { return runtime::autorelease(Font::systemFont(size).leak()); }
 Object* boldSystemFontOfSize(Object*, Sel, Float size) { return runtime::autorelease(Font::boldSystemFont(size).leak()); }
 
+Float leading(Object* o, Sel) { return std::round(static_cast<Font*>(o)->pointSize * kLeadingFactor); }
+
 runtime::Class* fontClass()
 {
     static runtime::Class* cls = runtime::ClassBuilder("UIFont", "NSObject")
@@ -20,6 +24,7 @@ runtime::Class* fontClass()
                                      .classMethod("fontWithName:size:", &fontWithName)
                                      .classMethod("systemFontOfSize:", &systemFontOfSize)
                                      .classMethod("boldSystemFontOfSize:", &boldSystemFontOfSize)
+                                     .method("leading", &leading)
                                      .registerClass();
     return cls;
 }
@@ -35,6 +40,12 @@ runtime::Ref<Font> Font::make(std::string name, Float pointSize)
     f->name = std::move(name);
     f->pointSize = pointSize;
     return runtime::Ref<Font>(f);
+}
+
+Float Font::leading() const
+{
+    static const runtime::Sel sel("leading");
+    return runtime::send<Float>(this, sel);
 }
 
 runtime::Ref<Font> Font::systemFont(Float pointSize) { return make(kSystemFontName, pointSize); }

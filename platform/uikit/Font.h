@@ -1,5 +1,7 @@
 #pragma once
 // "UIFont": a font name and a point size. The renderer maps names to installed faces.
+// "leading" (Float()): the distance from one line's baseline to the next, the same for every face
+// here: the point size times kLeadingFactor, rounded to whole points (22 for 17 points).
 
 #include "platform/quartz/Geometry.h"
 #include "platform/runtime/Object.h"
@@ -12,6 +14,7 @@ using quartz::Float;
 
 inline constexpr const char* kSystemFontName = "Helvetica";
 inline constexpr const char* kBoldSystemFontName = "Helvetica-Bold";
+inline constexpr Float kLeadingFactor = 1.3f;
 
 class Font : public runtime::Object {
 public:
@@ -19,6 +22,8 @@ public:
     static runtime::Ref<Font> make(std::string name, Float pointSize);
     static runtime::Ref<Font> systemFont(Float pointSize);     // "systemFontOfSize:"
     static runtime::Ref<Font> boldSystemFont(Float pointSize); // "boldSystemFontOfSize:"
+
+    Float leading() const; // "leading"
 
     std::string name;
     Float pointSize = 0;

@@ -1,7 +1,9 @@
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextLayout.h"
 #include "platform/uikit/ViewSelectors.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include <cmath>
 
 namespace uikit {
 
@@ -14,6 +16,7 @@ struct Selectors {
     Sel text { "text" }, setText { "setText:" }, font { "font" }, setFont { "setFont:" };
     Sel textColor { "textColor" }, setTextColor { "setTextColor:" };
     Sel textAlignment { "textAlignment" }, setTextAlignment { "setTextAlignment:" };
+    Sel shadowColor { "shadowColor" }, setShadowColor { "setShadowColor:" }, sizeToFit { "sizeToFit" };
 };
 const Selectors& sels()
 {
@@ -30,6 +33,18 @@ Object* textColor(Object* o, Sel) { return L(o)->m_textColor.get(); }
 void setTextColor(Object* o, Sel, Object* c) { L(o)->m_textColor = static_cast<Color*>(c); }
 std::int32_t textAlignment(Object* o, Sel) { return L(o)->m_textAlignment; }
 void setTextAlignment(Object* o, Sel, std::int32_t a) { L(o)->m_textAlignment = a; }
+Object* shadowColor(Object* o, Sel) { return L(o)->m_shadowColor.get(); }
+void setShadowColor(Object* o, Sel, Object* c) { L(o)->m_shadowColor = static_cast<Color*>(c); }
+Size shadowOffset(Object* o, Sel) { return L(o)->m_shadowOffset; }
+void setShadowOffset(Object* o, Sel, Size s) { L(o)->m_shadowOffset = s; }
+void sizeToFit(Object* o, Sel)
+{
+    Label* label = L(o);
+    runtime::Ref<Font> font = label->m_font ? label->m_font : Font::systemFont(17);
+    Rect frame = label->frame();
+    frame.size = { std::ceil(textWidth(label->m_text, *font)), font->leading() };
+    label->setFrame(frame);
+}
 
 Object* initWithFrame(Object* o, Sel cmd, Rect frame)
 {
@@ -52,6 +67,11 @@ Object* initWithFrame(Object* o, Sel cmd, Rect frame)
                                                .method("setTextColor:", &setTextColor)
                                                .method("textAlignment", &textAlignment)
                                                .method("setTextAlignment:", &setTextAlignment)
+                                               .method("shadowColor", &shadowColor)
+                                               .method("setShadowColor:", &setShadowColor)
+                                               .method("shadowOffset", &shadowOffset)
+                                               .method("setShadowOffset:", &setShadowOffset)
+                                               .method("sizeToFit", &sizeToFit)
                                                .registerClass()
     != nullptr;
 
@@ -71,5 +91,13 @@ Color* Label::textColor() const { return static_cast<Color*>(runtime::send<Objec
 void Label::setTextColor(Color* c) { runtime::send<void>(this, sels().setTextColor, c); }
 std::int32_t Label::textAlignment() const { return runtime::send<std::int32_t>(this, sels().textAlignment); }
 void Label::setTextAlignment(std::int32_t a) { runtime::send<void>(this, sels().setTextAlignment, a); }
+
+} // namespace uikit
+
+namespace uikit {
+
+Color* Label::shadowColor() const { return static_cast<Color*>(runtime::send<runtime::Object*>(this, sels().shadowColor)); }
+void Label::setShadowColor(Color* c) { runtime::send<void>(this, sels().setShadowColor, c); }
+void Label::sizeToFit() { runtime::send<void>(this, sels().sizeToFit); }
 
 } // namespace uikit

@@ -100,6 +100,7 @@ void removeGestureRecognizer(Object* o, Sel, Object* r);
 // Defined in ViewHierarchy.cpp and ViewGeometry.cpp.
 void registerHierarchyMethods(runtime::ClassBuilder&);
 void registerGeometryMethods(runtime::ClassBuilder&);
+void registerResponderMethods(runtime::ClassBuilder&); // Responder.cpp
 
 runtime::Class* viewClass()
 {
@@ -143,6 +144,7 @@ runtime::Class* viewClass()
             .method("removeGestureRecognizer:", &removeGestureRecognizer);
         registerHierarchyMethods(b);
         registerGeometryMethods(b);
+        registerResponderMethods(b);
         return b.registerClass();
     }();
     return cls;

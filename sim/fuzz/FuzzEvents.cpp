@@ -46,9 +46,21 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     : m_random(seed)
     , m_passcode(std::move(passcode))
 {
+    chooseQuickNote();
     choosePanels();
     chooseSocialGesture();
     chooseQuickActions();
+}
+
+void EventGenerator::chooseQuickNote()
+{
+    // A tap on the date header opens the quick note: the gestures are read when the lock screen is
+    // set up, so a person relocks.
+    if (!chance(0.3))
+        return;
+    for (const char* line : { "set kActivatorTap 2", "set kActivatorDoubleTap no", "set kWidgets {\"enabled\": [\"torch\", \"note\"]}",
+             "check unlockable", "lock", "wait 1" })
+        m_queued.push_back(line);
 }
 
 std::string EventGenerator::panelChoice()
@@ -306,6 +318,26 @@ std::string EventGenerator::widgetsLine(bool everyCode)
     return "set kWidgets {\"enabled\": [" + list + "]}";
 }
 
+std::optional<std::string> EventGenerator::noteLine(const host::Device& device)
+{
+    std::vector<std::string> buttons = navigationButtonTitles(device);
+    if (std::find(buttons.begin(), buttons.end(), "Save") == buttons.end())
+        return std::nullopt;
+    const double r = uniform(0, 1);
+    if (r < 0.2)
+        return std::string("button Save");
+    if (r < 0.3)
+        return std::string("button Cancel");
+    // Text as a person types it, with what the note's HTML must escape or keep: line feeds, runs of
+    // spaces, markup characters, letters beyond ASCII, a backslash.
+    static const char* const kPieces[] = { "milk", "Call Ann", "\\n", "\\n\\n", " ", "   ", "<b>", "&", "a<b & c>d", "&amp;",
+        "Café", "über", "日本語", "🙂", "\\\\", "x" };
+    std::string text = kWords[pick(std::size(kWords))];
+    for (std::size_t i = 0, n = pick(8); i < n; ++i)
+        text += kPieces[pick(std::size(kPieces))];
+    return "type " + text;
+}
+
 std::string EventGenerator::setLine()
 {
     if (chance(0.1))
@@ -396,6 +428,10 @@ std::string EventGenerator::next(const host::Device& device)
     if (chance(sheetUp ? 0.6 : panelShowing ? 0.5 : 0.15))
         if (auto line = panelLine(device))
             return *line;
+    // A quick note open is written in and put away more often than not.
+    if (!m_down && chance(0.6))
+        if (auto line = noteLine(device))
+            return *line;
     host::DeviceState state = device.state();
     if (state.passcodeKeypadShown && chance(0.6)) {
         double r = uniform(0, 1);
@@ -415,6 +451,8 @@ std::string EventGenerator::next(const host::Device& device)
         planHeaderGesture(device);
         return next(device);
     }
+    if (!m_down && chance(0.04))
+        return "tap W/2 50"; // the date header: a quick action, the note among them
     double r = uniform(0, 1);
     if (r < 0.40) {
         planGesture();

@@ -50,6 +50,7 @@ public:
 
 private:
     std::string touch(const char* verb, Point);
+    void chooseQuickNote();
     void choosePanels();
     void chooseSocialGesture();
     std::optional<std::string> panelLine(const host::Device&);
@@ -64,6 +65,8 @@ private:
     void planGesture();
     Point randomPoint(const host::Device&);
     Point targetPoint(const host::Device&, std::int32_t tag);
+    // A line for the quick note when its card shows: text typed, "Save" or "Cancel".
+    std::optional<std::string> noteLine(const host::Device&);
     std::string setLine();
     std::string widgetsLine(bool everyCode = false);
     double numberFor(const std::string& key);

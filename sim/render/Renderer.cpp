@@ -3,6 +3,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Window.h"
 #include "sim/render/Artwork.h"
+#include "sim/render/TextFaces.h"
 #include "sim/render/ViewPainter.h"
 
 #include <cairo.h>
@@ -37,6 +38,7 @@ Renderer::Renderer(std::string artworkFolder, double scale)
     , m_scale(scale > 0 ? scale : 1)
 {
     uikit::Image::setSizeProvider([artwork = m_artwork](const std::string& name) { return artwork->size(name); });
+    installTextMeasure();
 }
 
 Renderer::~Renderer() = default;

@@ -5,9 +5,16 @@
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Slider.h"
+#include "platform/uikit/GraphicsContextStack.h"
+#include "platform/uikit/NavigationBar.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/View.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Send.h"
 #include "sim/render/Artwork.h"
 #include "sim/render/SliderPainter.h"
+#include "sim/render/CairoContext.h"
+#include "sim/render/TextFaces.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,24 +53,38 @@ bool drawn(uikit::View& view, quartz::Presentation& p)
     return p.opacity >= 0.01f;
 }
 
+const runtime::Sel& drawRectSelector()
+{
+    static const runtime::Sel s("drawRect:");
+    return s;
+}
+
 void setColor(cairo_t* cr, const uikit::Color& c, double alpha)
 {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
 }
 
-cairo_font_face_t* face(bool bold)
+// A rectangle, its corners rounded when the layer asks for it.
+void boundsPath(cairo_t* cr, const quartz::Rect& r, double radius)
 {
-    // Made once; they live as long as the process, as cairo's own font caches do.
-    static cairo_font_face_t* regular = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    static cairo_font_face_t* heavy = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    return bold ? heavy : regular;
+    radius = std::min({ radius, double(r.size.width) / 2, double(r.size.height) / 2 });
+    if (!(radius > 0)) {
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        return;
+    }
+    const double x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
 }
 
-bool boldName(const std::string& name)
+double maskRadius(uikit::View& view)
 {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find("bold") != std::string::npos;
+    const quartz::Layer::Style& style = view.layer()->style();
+    return style.masksToBounds ? style.cornerRadius : 0;
 }
 
 struct Box {
@@ -105,13 +126,15 @@ void ViewPainter::paint(uikit::View& view, const cairo_matrix_t& toDevice)
     if (!drawn(view, p) || !place(p, toDevice, m))
         return;
     const bool children = !view.subviews().empty();
-    const bool clip = children && view.clipsToBounds();
+    const double radius = maskRadius(view);
+    const bool masks = view.layer()->style().masksToBounds;
+    const bool clip = (children && (view.clipsToBounds() || masks)) || radius > 0;
     const bool group = children && p.opacity < 1;
     if (clip || group)
         cairo_save(m_cr);
     cairo_set_matrix(m_cr, &m);
     if (clip) {
-        cairo_rectangle(m_cr, p.bounds.origin.x, p.bounds.origin.y, p.bounds.size.width, p.bounds.size.height);
+        boundsPath(m_cr, p.bounds, radius);
         cairo_clip(m_cr);
     }
     if (group) {
@@ -144,17 +167,23 @@ void ViewPainter::clipToSubtree(uikit::View& view, const cairo_matrix_t& m)
 
 void ViewPainter::content(uikit::View& view, const quartz::Rect& bounds, const cairo_matrix_t& m, double alpha)
 {
-    if (uikit::Color* background = view.backgroundColor(); background && background->alpha > 0) {
+    if (auto* bar = dynamic_cast<uikit::NavigationBar*>(&view)) {
+        navigationBar(*bar, bounds, alpha);
+    } else if (uikit::Color* background = view.backgroundColor(); background && background->alpha > 0) {
         setColor(m_cr, *background, alpha);
         cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
         cairo_fill(m_cr);
     }
+    if (runtime::respondsToSelector(&view, drawRectSelector()))
+        drawRect(view, bounds, alpha);
     if (auto* iv = dynamic_cast<uikit::ImageView*>(&view))
         imageView(*iv, bounds, m, alpha);
     else if (auto* text = dynamic_cast<uikit::Label*>(&view))
         label(*text, bounds, alpha);
     else if (auto* slider = dynamic_cast<uikit::Slider*>(&view))
         paintSlider(m_cr, *slider, bounds, alpha);
+    else if (auto* textView = dynamic_cast<uikit::TextView*>(&view))
+        textLines(*textView, bounds, alpha);
 }
 
 void ViewPainter::imageView(uikit::ImageView& view, const quartz::Rect& bounds, const cairo_matrix_t& m, double alpha)
@@ -227,8 +256,7 @@ void ViewPainter::label(uikit::Label& view, const quartz::Rect& bounds, double a
         return;
     uikit::Font* font = view.font();
     uikit::Color* colour = view.textColor();
-    cairo_set_font_face(m_cr, face(font && boldName(font->name)));
-    cairo_set_font_size(m_cr, font && font->pointSize > 0 ? font->pointSize : 17);
+    selectFont(m_cr, font);
     cairo_text_extents_t extents;
     cairo_text_extents(m_cr, text.c_str(), &extents);
     cairo_font_extents_t line;
@@ -244,6 +272,11 @@ void ViewPainter::label(uikit::Label& view, const quartz::Rect& bounds, double a
     cairo_save(m_cr);
     cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
     cairo_clip(m_cr);
+    if (uikit::Color* shadow = view.shadowColor(); shadow && shadow->alpha > 0) {
+        setColor(m_cr, *shadow, alpha);
+        cairo_move_to(m_cr, x + view.m_shadowOffset.width, baseline + view.m_shadowOffset.height);
+        cairo_show_text(m_cr, text.c_str());
+    }
     if (colour)
         setColor(m_cr, *colour, alpha);
     else
@@ -251,6 +284,73 @@ void ViewPainter::label(uikit::Label& view, const quartz::Rect& bounds, double a
     cairo_move_to(m_cr, x, baseline);
     cairo_show_text(m_cr, text.c_str());
     cairo_restore(m_cr);
+}
+
+// What the view draws itself, under its text and subviews, clipped to its bounds.
+void ViewPainter::drawRect(uikit::View& view, const quartz::Rect& bounds, double alpha)
+{
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(m_cr);
+    CairoContext context(m_cr, alpha);
+    {
+        uikit::GraphicsContextScope current(&context);
+        runtime::send<void>(&view, drawRectSelector(), bounds);
+    }
+    cairo_new_path(m_cr);
+    cairo_restore(m_cr);
+}
+
+// The text view's lines as it laid them out, those inside the bounds (the content scrolled by the
+// bounds origin), each on a baseline centred in its line's box.
+void ViewPainter::textLines(uikit::TextView& view, const quartz::Rect& bounds, double alpha)
+{
+    const std::vector<std::string>& lines = view.lines();
+    uikit::Font* font = view.font();
+    const double leading = font ? font->leading() : 0;
+    if (lines.empty() || !(leading > 0))
+        return;
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(m_cr);
+    selectFont(m_cr, font);
+    cairo_font_extents_t extents;
+    cairo_font_extents(m_cr, &extents);
+    if (uikit::Color* colour = view.textColor())
+        setColor(m_cr, *colour, alpha);
+    else
+        cairo_set_source_rgba(m_cr, 0, 0, 0, alpha);
+    const double first = std::floor((bounds.origin.y - uikit::kTextInset) / leading);
+    const std::size_t from = first > 0 ? std::size_t(first) : 0;
+    for (std::size_t k = from; k < lines.size(); ++k) {
+        const double top = view.lineTop(k);
+        if (top > bounds.origin.y + bounds.size.height)
+            break;
+        if (lines[k].empty())
+            continue;
+        const double baseline = top + (leading - (extents.ascent + extents.descent)) / 2 + extents.ascent;
+        cairo_move_to(m_cr, uikit::kTextInset, baseline);
+        cairo_show_text(m_cr, lines[k].c_str());
+    }
+    cairo_restore(m_cr);
+}
+
+// The bar in its tint: lighter at the top, darker at the bottom, with a dark line under it.
+void ViewPainter::navigationBar(uikit::NavigationBar& bar, const quartz::Rect& bounds, double alpha)
+{
+    uikit::Color* tint = bar.tintColor();
+    const double r = tint ? tint->red : 0.43, g = tint ? tint->green : 0.52, b = tint ? tint->blue : 0.63;
+    auto lift = [](double c) { return c + (1 - c) * 0.35; };
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, bounds.origin.y, 0, bounds.origin.y + bounds.size.height);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, lift(r), lift(g), lift(b), alpha);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, r * 0.9, g * 0.9, b * 0.9, alpha);
+    cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_set_source(m_cr, gradient);
+    cairo_fill(m_cr);
+    cairo_pattern_destroy(gradient);
+    cairo_set_source_rgba(m_cr, r * 0.6, g * 0.6, b * 0.6, alpha);
+    cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y + bounds.size.height - 1, bounds.size.width, 1);
+    cairo_fill(m_cr);
 }
 
 } // namespace ombrel::sim

@@ -4,6 +4,7 @@
 #include "host/Trace.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/View.h"
 #include "platform/uikit/Window.h"
@@ -70,6 +71,8 @@ Json dumpView(uikit::View& view)
     }
     if (auto* label = dynamic_cast<uikit::Label*>(&view))
         out["text"] = label->text();
+    else if (auto* textView = dynamic_cast<uikit::TextView*>(&view))
+        out["text"] = textView->text();
     if (auto* scroll = dynamic_cast<uikit::ScrollView*>(&view))
         out["contentOffset"] = point(scroll->contentOffset());
     if (auto* table = dynamic_cast<uikit::TableView*>(&view)) {

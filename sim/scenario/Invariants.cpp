@@ -90,6 +90,11 @@ void tap(host::Device& device, quartz::Point at)
 void clearSheetsAndPanels(host::Device& device)
 {
     for (int tries = 0; tries < 5; ++tries) {
+        // A quick note open over the lock screen is cancelled, as a person would put it away.
+        if (auto cancel = navigationButtonPoint(device, "Cancel")) {
+            tap(device, *cancel);
+            continue;
+        }
         if (auto cancel = composeButtonPoint(device, "Cancel")) {
             tap(device, *cancel);
             continue;
@@ -328,9 +333,10 @@ std::optional<Violation> InvariantChecker::checkSettled(host::Device& device)
         || field(dumped["state"], "unlockInProgress") || field(fields, "deviceShouldUnlock"))
         return std::nullopt; // it is not meant to take touches now (or a touch only wakes the screen)
     // A panel showing takes the next touch anywhere (it closes the panel), and so does the
-    // brightness panel (its slider on screen) until it has slid out; a sheet takes them all.
+    // brightness panel (its slider on screen) until it has slid out; a sheet takes them all, and so
+    // does a quick note's card with its keyboard over the thumb.
     std::vector<SidePanel> panels = sidePanels(device);
-    if (sheetOnScreen(device) || brightnessPanelShown(device)
+    if (sheetOnScreen(device) || brightnessPanelShown(device) || !navigationButtonTitles(device).empty()
         || std::any_of(panels.begin(), panels.end(), [](const SidePanel& p) { return p.showing(); }))
         return std::nullopt;
     // A thumb hidden while the stock slider is in charge still starts tracking where it rests.

@@ -9,16 +9,16 @@
 //   3 crash      no crash, sanitizer report, escaping exception or hang (seen by the fuzzer)
 //   4 settled    with the finger up and the animations over, the lock view is not tracking and a
 //                touch on its thumb starts tracking (unless unlocking, unlocked, the camera is up, a
-//                side or brightness panel shows or a sheet is on screen)
+//                side or brightness panel shows, or a sheet or a quick note is on screen)
 //   5 settings   the settings file parses as a dictionary (bytes a step wrote on purpose excepted
 //                while they last), and every default key the system wrote has the default's kind
 //   6 relocked   lock, unlock, lock ends locked with exactly one lock view in the alert window
 //   7 leaks      the sanitizer's leak check is clean (seen by the fuzzer)
 //   8 unlockable whatever the settings, a person can unlock: with the lock view up, a drag from the
 //                thumb's rest centre onto the unlock button (then the passcode); with the system
-//                off or the stock slider bar shown, the stock knob slid to the end (a sheet on
-//                screen cancelled, an open panel closed by a tap beside it and a brightness panel
-//                taken away by a tap above it first)
+//                off or the stock slider bar shown, the stock knob slid to the end (a sheet or a
+//                quick note on screen cancelled, an open panel closed by a tap beside it and a
+//                brightness panel taken away by a tap above it first)
 //   9 parked     after lock, unlock, lock both panels stand parked outside their edges, no panel
 //                of theirs shows anywhere on screen, and no action or compose sheet is on screen
 //  10 panel      `unlocked` never follows a panel's action (`actionSheetShown`, `callDialled`,

@@ -5,6 +5,7 @@
 #include "platform/services/social/Social.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/ScrollView.h"
 #include "platform/uikit/Window.h"
 
@@ -128,6 +129,28 @@ std::optional<quartz::Point> composeButtonPoint(const host::Device& device, cons
     if (!button)
         return std::nullopt;
     return centreOnScreen(*button);
+}
+
+std::optional<quartz::Point> navigationButtonPoint(const host::Device& device, const std::string& title)
+{
+    uikit::View* button = frontMost(device, [&](uikit::View& v) {
+        auto* b = dynamic_cast<uikit::NavigationButton*>(&v);
+        return b && b->title() == title;
+    });
+    if (!button)
+        return std::nullopt;
+    return centreOnScreen(*button);
+}
+
+std::vector<std::string> navigationButtonTitles(const host::Device& device)
+{
+    std::vector<std::string> titles;
+    for (uikit::Window* window : device.windows())
+        visit(*window, [&](uikit::View& v) {
+            if (auto* b = dynamic_cast<uikit::NavigationButton*>(&v))
+                titles.push_back(b->title());
+        });
+    return titles;
 }
 
 uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)

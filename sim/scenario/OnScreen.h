@@ -33,6 +33,11 @@ bool socialSheetShown(const host::Device&);
 std::optional<std::string> sheetOnScreen(const host::Device&);
 // The frames, in screen points, of every view of that class drawn in the visible windows.
 std::vector<quartz::Rect> screenFramesOfClass(const host::Device&, const std::string& className);
+// The centre, in screen points, of the front-most navigation bar button with that title shown;
+// nothing when none shows.
+std::optional<quartz::Point> navigationButtonPoint(const host::Device&, const std::string& title);
+// The titles of the navigation bar buttons shown, front-most bar last.
+std::vector<std::string> navigationButtonTitles(const host::Device&);
 // The scroll view (a list) holding the view a touch at that screen point would reach.
 uikit::ScrollView* scrollViewAt(const host::Device&, quartz::Point);
 

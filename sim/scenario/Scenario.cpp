@@ -29,6 +29,22 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// "\n" is a line feed and "\\" a backslash; any other backslash is a mistake.
+std::optional<std::string> unescapedText(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 == text.size() || (text[i + 1] != 'n' && text[i + 1] != '\\'))
+            return std::nullopt;
+        out += text[++i] == 'n' ? '\n' : '\\';
+    }
+    return out;
+}
+
 struct LineParser {
     const std::string& line;
     const std::vector<std::string>& w;
@@ -162,6 +178,25 @@ struct LineParser {
             }
             // The title is the rest of the line: button titles hold blanks ("Call 555 0100").
             step.word = trimmed(line.substr(w[0].size()));
+            return true;
+        }
+        if (verb == "type" || verb == "button") {
+            step.verb = verb == "type" ? Verb::Type : Verb::Button;
+            if (w.size() < 2) {
+                error = "expected: " + verb + (verb == "type" ? " TEXT" : " TITLE");
+                return false;
+            }
+            const std::string rest = trimmed(line.substr(w[0].size()));
+            if (step.verb == Verb::Button) {
+                step.word = rest;
+                return true;
+            }
+            auto typed = unescapedText(rest);
+            if (!typed) {
+                error = "a backslash in TEXT must start \\n (a line feed) or \\\\ (a backslash)";
+                return false;
+            }
+            step.word = *typed;
             return true;
         }
         if (verb == "compose") {

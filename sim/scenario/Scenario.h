@@ -7,6 +7,7 @@
 //   setraw KEY KIND VALUE | garbage-settings empty|truncated|HEX   (settings the pane never writes)
 //   invariants | check settled|relocked                              (the lock screen's invariants)
 //   sheet TITLE | compose send|cancel | scroll DY                     (sheets and lists on screen)
+//   type TEXT | button TITLE                         (the keyboard; a navigation bar's button)
 //   expect ...   (see Expectation.h)
 //
 // A coordinate is a number of points, or one relative to the screen: W or H (its width or
@@ -31,7 +32,7 @@ struct Coordinate {
 };
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
-    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll };
+    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button };
 
 struct Step {
     int line = 0;
@@ -43,7 +44,9 @@ struct Step {
     double distance = 0;            // scroll: points the list's content moves up (negative: down)
     std::string word;               // passcode code, set/setraw key, dump file (empty: stdout), snapshot file,
                                     // garbage-settings what (empty, truncated or the bytes), check name,
-                                    // sheet button title (the rest of the line), compose send or cancel
+                                    // sheet button title (the rest of the line), compose send or cancel,
+                                    // typed text (the rest of the line, "\n" a line feed and "\\" a
+                                    // backslash), navigation bar button title (the rest of the line)
     foundation::Value value;        // set, setraw
     Expectation expectation;        // expect
 };

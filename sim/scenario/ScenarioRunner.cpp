@@ -206,6 +206,16 @@ private:
         }
         case Verb::Scroll:
             return scroll(step.distance);
+        case Verb::Type:
+            if (!m_device.typeText(step.word))
+                return std::string("no keyboard is shown (no text view is first responder)");
+            return std::nullopt;
+        case Verb::Button: {
+            auto at = navigationButtonPoint(m_device, step.word);
+            if (!at)
+                return "no navigation bar with a button \"" + step.word + "\" is shown";
+            return tapAt(at->x, at->y);
+        }
         case Verb::Expect: {
             flushTrace();
             host::DeviceState state = m_device.state();

@@ -11,6 +11,7 @@
 #include "platform/services/media/MediaLibraryStore.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "tests/support/Files.h"
+#include "tests/support/SqliteHolder.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <filesystem>
@@ -128,22 +129,5 @@ inline std::string garbage(std::size_t n)
     return bytes;
 }
 
-// A second connection holding the file in an open write transaction, as another program would.
-class Holder {
-public:
-    Holder(const std::string& hostPath, const char* begin)
-    {
-        sqlite3_open(hostPath.c_str(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
-    }
-    ~Holder()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
+// A second connection holding the file in an open write transaction: Holder (SqliteHolder.h).
 } // namespace ombrel::testing

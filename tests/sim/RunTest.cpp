@@ -71,6 +71,10 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"set kWidgets {\"enabled\": [\"torch\", null]}\n", 1, "is not a valid dict for kWidgets"},
         {"set kTrackSize [75]\n", 1, "\"[75]\" is not a valid real for kTrackSize"},
         {"passcode\n", 1, "expected: passcode CODE"},
+        {"type\n", 1, "expected: type TEXT"},
+        {"type a\\tb\n", 1, "a backslash in TEXT must start"},
+        {"type ends\\\n", 1, "a backslash in TEXT must start"},
+        {"button\n", 1, "expected: button TITLE"},
         {"lock\nexpect locked maybe\n", 2, "\"maybe\" is not yes or no"},
         {"expect wonders\n", 1, "unknown expectation \"wonders\""},
         {"expect view four hidden no\n", 1, "\"four\" is not a view tag"},
@@ -160,6 +164,13 @@ TEST_F(RunTest, AStepTheDeviceRefusesFails)
     Result result = run("lock\npasscode 1234\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("<stdin>:2: passcode 1234: no passcode keypad is shown"), std::string::npos) << result.err;
+    // With no quick note open there is no keyboard to type on and no bar button to tap.
+    result = run("type Buy milk\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("<stdin>:1: type Buy milk: no keyboard is shown"), std::string::npos) << result.err;
+    result = run("button Save\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no navigation bar with a button \"Save\" is shown"), std::string::npos) << result.err;
 }
 
 TEST_F(RunTest, TheTraceIsJsonLinesInTimeOrder)
