@@ -187,6 +187,8 @@ public:
 
     bool typeText(const std::string& text) override
     {
+        if (killed())
+            return false;
         runtime::AutoreleasePool pool;
         if (!uikit::Keyboard::typeText(text))
             return false;

@@ -163,7 +163,7 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable", "parked", "panel actions", "restarted", "quick actions" };
+        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store" };
     return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
@@ -201,6 +201,10 @@ std::optional<Violation> InvariantChecker::afterStep(host::Device& device)
 {
     if (auto v = scanTrace(device))
         return v;
+    if (auto shown = m_noteWatch.afterStep(device))
+        return broken(13, *shown);
+    if (auto torn = notesStoreWhole())
+        return broken(14, *torn);
     return checkSettingsFile();
 }
 

@@ -30,11 +30,16 @@
 //     actions    `radioChanged`, `doNotDisturbRequested`, `noteSaved`, `noteSaveFailed`,
 //                `socialSheetShown`, `socialSheetFinished`, `springBoardRestarted`) without an unlock
 //                asked for after it
+//  13 quick note the quick note only ever creates notes: its note view comes up empty, never
+//                showing an existing note
+//  14 notes      the Notes store is never torn: it opens, passes SQLite's integrity check, and
+//     store      every note has its body
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
 
 #include "host/Device.h"
+#include "sim/scenario/NoteChecks.h"
 #include "platform/quartz/Geometry.h"
 #include <cstdint>
 #include <optional>
@@ -49,7 +54,7 @@ class View;
 
 namespace ombrel::sim {
 
-inline constexpr int kInvariantCount = 12;
+inline constexpr int kInvariantCount = 14;
 
 struct Violation {
     int invariant = 0; // 1 to kInvariantCount
@@ -129,6 +134,7 @@ private:
     };
     std::optional<FileStamp> m_checkedFile;
     std::string m_inject;
+    QuickNoteWatch m_noteWatch;
 };
 
 } // namespace ombrel::sim

@@ -100,7 +100,7 @@ TEST_F(FuzzTest, AnInjectedViolationIsShrunkAndReplays)
 {
     // The ending of a sequence never opens the camera: the release on the camera button must stay.
     ScopedEnv inject("OMBREL_FUZZ_INJECT", "2:cameraActivated");
-    Result result = fuzz({"--seed", "15", "--sequences", "12", "--max-events", "60", "--passcode", "1234"});
+    Result result = fuzz({"--seed", "21", "--sequences", "12", "--max-events", "60", "--passcode", "1234"});
     ASSERT_EQ(result.status, 1) << result.err;
     std::smatch count;
     ASSERT_TRUE(std::regex_match(result.out, count, std::regex("12 sequences, [0-9]+ events, ([1-9][0-9]*) violations\n"))) << result.out;
