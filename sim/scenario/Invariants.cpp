@@ -1,4 +1,5 @@
 #include "sim/scenario/Invariants.h"
+#include "platform/services/notes/NotesStore.h"
 #include "core/SystemNames.h"
 
 #include "platform/foundation/DeviceRoot.h"
@@ -203,9 +204,30 @@ std::optional<Violation> InvariantChecker::afterStep(host::Device& device)
         return v;
     if (auto shown = m_noteWatch.afterStep(device))
         return broken(13, *shown);
+    if (auto v = checkNotesStore())
+        return v;
+    return checkSettingsFile();
+}
+
+std::optional<Violation> InvariantChecker::checkNotesStore()
+{
+    // Read again only when the file has changed since it was last found whole: a step rarely
+    // writes a note, and an integrity check after every step would dominate a campaign.
+    auto path = foundation::hostPath(notes::kNotesStorePath);
+    struct stat info {};
+    if (path && ::stat(path->c_str(), &info) == 0) {
+        FileStamp stamp { info.st_ino, info.st_size, std::int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec };
+        if (m_checkedNotes == stamp)
+            return std::nullopt;
+        if (auto torn = notesStoreWhole())
+            return broken(14, *torn);
+        m_checkedNotes = stamp;
+        return std::nullopt;
+    }
+    m_checkedNotes.reset();
     if (auto torn = notesStoreWhole())
         return broken(14, *torn);
-    return checkSettingsFile();
+    return std::nullopt;
 }
 
 std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)

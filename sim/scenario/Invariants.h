@@ -112,6 +112,7 @@ public:
 private:
     std::optional<Violation> scanTrace(host::Device&);
     std::optional<Violation> checkSettingsFile();
+    std::optional<Violation> checkNotesStore();
     std::optional<Violation> injected(const host::TraceEvent&) const;
     std::optional<Violation> checkParked(const host::Device&);
 
@@ -133,6 +134,7 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     std::optional<FileStamp> m_checkedFile;
+    std::optional<FileStamp> m_checkedNotes; // the Notes store as last found whole
     std::string m_inject;
     QuickNoteWatch m_noteWatch;
 };
