@@ -15,9 +15,6 @@ namespace ombrel::sim {
 
 namespace {
 
-// A life that handed over its continuation exits with this status.
-constexpr int kHandedOver = 75;
-
 [[noreturn]] void live(const Life& life, const std::optional<std::string>& continuation, int fd)
 {
     LifeEnd end;
@@ -34,7 +31,7 @@ constexpr int kHandedOver = 75;
         bool sent = foundation::writeAll(fd, *end.continuation);
         ::close(fd);
         // Killed: no destructors run, as for the phone's process.
-        ::_exit(sent ? kHandedOver : 1);
+        ::_exit(sent ? kHandedOverStatus : 1);
     }
     ::close(fd);
     std::exit(end.status);
@@ -97,7 +94,7 @@ int superviseSpringBoard(const Life& life)
             return 128 + WTERMSIG(status);
         }
         const int code = WEXITSTATUS(status);
-        if (code != kHandedOver)
+        if (code != kHandedOverStatus)
             return code;
         if (!handed) {
             std::cerr << "ombrel: SpringBoard's continuation was lost\n";

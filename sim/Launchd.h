@@ -16,6 +16,9 @@
 
 namespace ombrel::sim {
 
+// The exit status of a life that handed its continuation over (anything else ends the run).
+inline constexpr int kHandedOverStatus = 75;
+
 struct LifeEnd {
     int status = 0;                          // the run's exit status, when it is over
     std::optional<std::string> continuation; // SpringBoard was killed: go on from here

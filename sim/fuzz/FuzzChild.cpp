@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileManager.h"
 #include "platform/services/social/Social.h"
+#include "sim/Launchd.h"
 #include "sim/fuzz/FuzzPlay.h"
 
 #include <cerrno>
@@ -51,9 +52,15 @@ InitOptions fuzzedDeviceInit(std::string root, std::string profile, std::optiona
 }
 
 SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
+    : m_request(given)
 {
-    SequenceRequest request = given;
-    request.folder = m_folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
+    m_request.folder = m_folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
+    m_deadline = now() + timeLimit;
+    start(std::nullopt);
+}
+
+void SequenceChild::start(const std::optional<std::string>& continuation)
+{
     int report[2], log[2];
     if (::pipe(report) != 0) {
         m_result.error = std::string("no pipe: ") + std::strerror(errno);
@@ -83,7 +90,7 @@ SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
         }
         logWrite.close();
         null.close();
-        playSequenceAndExit(request, reportWrite.release());
+        playSequenceAndExit(m_request, continuation, reportWrite.release());
     }
     if (m_pid < 0) {
         m_result.error = std::string("no child: ") + std::strerror(errno);
@@ -92,7 +99,6 @@ SequenceChild::SequenceChild(const SequenceRequest& given, double timeLimit)
     }
     m_report = std::move(reportRead);
     m_log = std::move(logRead);
-    m_deadline = now() + timeLimit;
 }
 
 SequenceChild::~SequenceChild()
@@ -144,6 +150,10 @@ bool SequenceChild::poll(int milliseconds)
     if (!m_report.isOpen() && !m_log.isOpen()) {
         int status = 0;
         ::waitpid(m_pid, &status, 0);
+        if (auto handed = handedOver(status)) {
+            start(handed); // launchd starts SpringBoard again
+            return m_done;
+        }
         ended(status);
         return true;
     }
@@ -221,6 +231,23 @@ void SequenceChild::ended(int status)
         fail(leak ? 7 : 3, "a sanitizer report: " + excerpt(m_result.log));
     else if (!finished && !m_result.violation && !m_result.refused && m_result.error.empty())
         fail(3, "the child ended without finishing its sequence");
+}
+
+std::optional<std::string> SequenceChild::handedOver(int status)
+{
+    if (m_killed || !WIFEXITED(status) || WEXITSTATUS(status) != kHandedOverStatus)
+        return std::nullopt;
+    // The continuation is the last line, written just before the child ended.
+    std::size_t end = m_reportText.size();
+    if (end && m_reportText[end - 1] == '\n')
+        --end;
+    std::size_t from = m_reportText.rfind('\n', end ? end - 1 : 0);
+    from = from == std::string::npos ? 0 : from + 1;
+    if (m_reportText.compare(from, 2, "H ") != 0)
+        return std::nullopt;
+    std::string continuation = m_reportText.substr(from + 2, end - from - 2);
+    m_reportText.erase(from);
+    return continuation;
 }
 
 SequenceResult SequenceChild::result() { return m_result; }

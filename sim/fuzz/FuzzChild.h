@@ -4,6 +4,10 @@
 // seeded from the sequence's seed, the lines played with the invariants checked after each, and a
 // report through a pipe. The parent also watches how the child ends: a signal, a sanitizer report,
 // an exit status other than 0, or no end within the time limit is a violation too.
+//
+// The parent is the sequence's launchd: a line that kills SpringBoard ends the child after it has
+// sent its continuation (`H` line, sim/Launchd.h's status), and a fresh child takes the sequence on
+// from there. A sequence without a restart costs one fork.
 
 #include "platform/foundation/FileDescriptor.h"
 #include "sim/InitCommand.h"
@@ -59,9 +63,14 @@ public:
     SequenceResult result();
 
 private:
+    // Forks the child of one SpringBoard life: the first (nothing) or the one after a restart.
+    void start(const std::optional<std::string>& continuation);
+    // The continuation of a child that ended handing it over (taken out of the report).
+    std::optional<std::string> handedOver(int status);
     void read(int fd);
     void ended(int status);
 
+    SequenceRequest m_request; // with its folder
     std::string m_folder; // the child's device root lives here; removed however the child ended
     pid_t m_pid = -1;
     foundation::FileDescriptor m_report, m_log; // the pipes' reading ends

@@ -207,40 +207,40 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
     return {};
 }
 
-// The fuzz child is the sequence's launchd: SpringBoard lives in children of its own, so a line
-// that kills it is followed by a fresh SpringBoard, as on the phone. Answers the exit status of
-// the last life (a life killed by a signal ends this process the same way).
-int playSequence(const SequenceRequest& request, const std::string& root, int fd)
+// A sequence's device root, made once, before its first life.
+bool makeRoot(const SequenceRequest& request, const std::string& root)
 {
     std::ostringstream quiet;
-    std::error_code copied;
-    if (!request.templateRoot.empty())
-        copied = copyRoot(request.templateRoot, root);
-    if (request.templateRoot.empty() ? runInit(fuzzedDeviceInit(root, request.profile, request.passcode), quiet, std::cerr) != 0 : bool(copied)) {
-        report(fd, "E the device root could not be made");
-        return 0;
-    }
-    return superviseSpringBoard([&](const std::optional<std::string>& handed) { return playLife(request, root, fd, handed); });
+    if (request.templateRoot.empty())
+        return runInit(fuzzedDeviceInit(root, request.profile, request.passcode), quiet, std::cerr) == 0;
+    return !copyRoot(request.templateRoot, root);
 }
 
 } // namespace
 
-void playSequenceAndExit(const SequenceRequest& request, int fd)
+void playSequenceAndExit(const SequenceRequest& request, const std::optional<std::string>& continuation, int fd)
 {
     if (request.folder.empty()) {
         report(fd, "E cannot make a temporary folder");
         std::exit(0);
     }
-    int status = 0;
+    const std::string root = request.folder + "/device";
     try {
-        status = playSequence(request, request.folder + "/device", fd);
+        if (!continuation && !makeRoot(request, root)) {
+            report(fd, "E the device root could not be made");
+        } else if (LifeEnd end = playLife(request, root, fd, continuation); end.continuation) {
+            // Killed: the parent, as launchd, starts the next life from here.
+            const bool sent = foundation::writeAll(fd, "H " + *end.continuation + '\n');
+            ::close(fd);
+            ::_exit(sent ? kHandedOverStatus : 1);
+        }
     } catch (const std::exception& e) {
         report(fd, std::string("V 0 3 an exception escaped: ") + oneLine(e.what()));
     } catch (...) {
         report(fd, "V 0 3 an exception escaped");
     }
     ::close(fd);
-    std::exit(status);
+    std::exit(0);
 }
 
 } // namespace ombrel::sim

@@ -140,6 +140,29 @@ TEST_F(FuzzTest, AnInjectedViolationIsShrunkAndReplays)
     EXPECT_EQ(clean.status, 0) << clean.err;
 }
 
+TEST_F(FuzzTest, ASequenceGoesOnAfterARestartAndItsViolationReplays)
+{
+    // A line kills SpringBoard; the sequence goes on in a fresh child, where the injected failure
+    // is seen. The shrunk file still restarts SpringBoard, and `ombrel run` replays it the same way.
+    ScopedEnv inject("OMBREL_FUZZ_INJECT", "11:springBoardRestarted");
+    Result result = fuzz({"--seed", "4", "--sequences", "40", "--max-events", "60"});
+    ASSERT_EQ(result.status, 1) << result.err;
+    std::vector<std::string> files = scenarioFiles(outFolder());
+    ASSERT_EQ(files.size(), 1u) << result.err;
+    const std::string text = readFile(files.front());
+    EXPECT_NE(text.find("invariant 11 (restarted): injected failure after springBoardRestarted"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"respring\""), std::string::npos) << text;
+
+    std::string seed = std::filesystem::path(files.front()).stem().string().substr(std::string("fuzz-violation-").size());
+    std::string root = makeRoot("iphone5-6.1");
+    Result replay = ombrel({"run", "--root", root, "--seed", seed, files.front()});
+    EXPECT_EQ(replay.status, 1) << replay.err;
+    EXPECT_NE(replay.err.find("SpringBoard was killed; launchd starts it again"), std::string::npos) << replay.err;
+    EXPECT_NE(replay.err.find("invariant 11 (restarted): injected failure"), std::string::npos) << replay.err;
+    ::unsetenv("OMBREL_FUZZ_INJECT");
+    EXPECT_EQ(ombrel({"run", "--root", root, "--seed", seed, files.front()}).status, 0);
+}
+
 TEST_F(FuzzTest, ACrashingChildIsAViolation)
 {
     ScopedEnv inject("OMBREL_FUZZ_INJECT", "crash:lockScreenShown"); // boot records it: every child dies
