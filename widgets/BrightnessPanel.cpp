@@ -35,7 +35,6 @@ const Sel& sliderValue()
     return s;
 }
 
-uikit::View* asView(Object* o) { return runtime::isKindOfClass(o, uikit::viewClass()) ? static_cast<uikit::View*>(o) : nullptr; }
 
 // Hidden: just below the stock lock view's bottom edge; shown: its bottom 50 points.
 Rect panelFrame(uikit::View* stockView, bool shown)
@@ -49,7 +48,7 @@ Rect panelFrame(uikit::View* stockView, bool shown)
 void activatorBrightness(Object* self, Sel)
 {
     OmbrelView* view = currentLockView();
-    uikit::View* stockView = asView(self);
+    uikit::View* stockView = uikit::asView(self);
     // Without a lock view nothing would ever take the panel down again.
     if (!view || !stockView || view->brightnessView)
         return;
@@ -91,7 +90,7 @@ void destroyBrightnessView(Object* self, Sel)
     services::restartDimTimer();
     OmbrelView* view = currentLockView();
     Ref<uikit::View> panel = view ? view->brightnessView : nullptr;
-    uikit::View* stockView = asView(self);
+    uikit::View* stockView = uikit::asView(self);
     if (!panel || !stockView) {
         runtime::send(view, lockViewSelectors().showTrack);
         return;

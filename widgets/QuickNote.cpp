@@ -49,7 +49,6 @@ View* childWithTag(View* parent, std::int32_t tag)
     return nullptr;
 }
 
-View* asView(Object* o) { return runtime::isKindOfClass(o, uikit::viewClass()) ? static_cast<View*>(o) : nullptr; }
 
 void setLockViewInteraction(bool enabled)
 {
@@ -116,7 +115,7 @@ Ref<View> makeCard(Object* stockLockView)
 
 void presentNoteInView(Object* self, Sel)
 {
-    View* stock = asView(self);
+    View* stock = uikit::asView(self);
     // One note at a time. The overlay covers the top bar, so no gesture should get here while a
     // card is up; should one come by another way, the open note keeps its text.
     if (!stock || childWithTag(stock, kOverlayTag))
@@ -149,7 +148,7 @@ void presentNoteInView(Object* self, Sel)
 
 void dismissNoteView(Object* self, Sel, bool save)
 {
-    View* stock = asView(self);
+    View* stock = uikit::asView(self);
     Ref<View> overlay = childWithTag(stock, kOverlayTag);
     // Nothing open, or already closing (the overlay stops taking touches as closing starts): a
     // second tap on a button of a card on its way out does nothing more.

@@ -1,5 +1,5 @@
 // The toggles that act at once and show nothing of their own: torch, do-not-disturb, airplane
-// mode, Wi-Fi, Bluetooth, and the restart of SpringBoard. Each state but do-not-disturb is read from
+// mode, Wi-Fi and Bluetooth (the restart is Restart.cpp). Each state but do-not-disturb is read from
 // the platform at every activation; a missing class or a refusal passes silently.
 #include "core/HardwareServices.h"
 #include "core/ProcessState.h"

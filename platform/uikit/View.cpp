@@ -243,4 +243,6 @@ void View::removeGestureRecognizer(GestureRecognizer* g) { runtime::send<void>(t
 
 quartz::Presentation View::presentation() const { return m_layer->presentation(); }
 
+View* asView(runtime::Object* o) { return o && runtime::isKindOfClass(o, viewClass()) ? static_cast<View*>(o) : nullptr; }
+
 } // namespace uikit

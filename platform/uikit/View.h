@@ -185,5 +185,7 @@ private:
 struct ViewSelectors;
 const ViewSelectors& viewSelectors();
 runtime::Class* viewClass(); // "UIView"
+// The object as a view; nothing when it is none (or not a view).
+View* asView(runtime::Object*);
 
 } // namespace uikit

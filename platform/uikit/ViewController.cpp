@@ -35,7 +35,7 @@ Object* view(Object* o, Sel)
 }
 void setView(Object* o, Sel, Object* v)
 {
-    C(o)->m_view = v && runtime::isKindOfClass(v, viewClass()) ? static_cast<View*>(v) : nullptr;
+    C(o)->m_view = asView(v);
 }
 void loadView(Object* o, Sel) { C(o)->m_view = View::make(Screen::main()->bounds()); }
 bool isViewLoaded(Object* o, Sel) { return C(o)->m_view != nullptr; }
