@@ -12,8 +12,8 @@
 //                                                         cleared: lock screen animated out
 //   unlockInProgress                                      set: prepareForUnlock; cleared:
 //                                                         prepareForRelock, teardown; read: track
-//   responderGuard       refuse first responder           set/cleared: disableResignResponder:;
-//                                                         cleared: teardown with a social sheet up
+//   responderGuard       refuse first responder           set/cleared: disableResignResponder:, the
+//                                                         quick note; cleared: lock view teardown
 //   displayStack         not owned                        set: host display stack made; cleared: its
 //                                                         dealloc; read: displayStack, touch routing
 //   bulletinListView     not owned                        set: stock lock view set-up; cleared:

@@ -100,10 +100,11 @@ void dealloc(Object* self, Sel cmd)
     v->setPopupApps = {};
     v->popupIcons.clear();
     v->currentlySelectedIcon = nullptr;
-    // A social sheet still up goes with the lock view it lies over, and so does the guard it set:
-    // left set, the next lock screen's stock view would refuse first responder for good.
-    if (forgetSocialSheet(state))
-        state.responderGuard = false;
+    // A social sheet still up goes with the lock view it lies over, and the responder guard with
+    // the lock view whatever set it (a sheet, the quick note): left set, the next lock screen's
+    // stock view would refuse first responder for good.
+    forgetSocialSheet(state);
+    state.responderGuard = false;
     runtime::send(v, lockViewSelectors().resetStatusBar);
     state.bulletinListView = nullptr;
     state.topBar = nullptr;

@@ -337,3 +337,21 @@ TEST_F(QuickNote, ChecksFindATornStoreAndANoteThatAppearsWithText)
 }
 
 } // namespace
+
+TEST_F(QuickNote, ALockViewTornDownWithTheNoteOpenTakesTheResponderGuardAlong)
+{
+    // Nothing a finger does unlocks with the card up; the away controller can. The guard belongs
+    // to the lock screen that showed the note: left set, every later lock screen's stock view would
+    // refuse first responder for good.
+    bootWithNote();
+    tapHeader();
+    ASSERT_TRUE(guardsUp());
+    runtime::Object* away = runtime::send<Object*>(runtime::lookUpClass("SBAwayController"), Sel("sharedAwayController"));
+    runtime::send(away, Sel("unlockWithSound:"), false);
+    device->wait(2);
+    ASSERT_FALSE(device->state().locked);
+    EXPECT_EQ(libraryState()["responderGuard"], false);
+    device->lock();
+    device->wait(1);
+    EXPECT_TRUE(runtime::send<bool>(stockLockView(), Sel("canBecomeFirstResponder")));
+}
