@@ -74,7 +74,7 @@ int superviseSpringBoard(const Life& life)
         }
         if (pid == 0) {
             ::close(fds[0]);
-            // SpringBoard does not outlive its launchd (a fuzzer's time limit kills launchd).
+            // SpringBoard does not outlive its launchd (the command killed while it runs).
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() == 1)
                 ::_exit(1);

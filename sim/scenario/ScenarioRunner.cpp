@@ -59,6 +59,7 @@ public:
     }
 
     const std::optional<Violation>& violation() const { return m_violation; }
+    bool springBoardKilled() const { return m_device.state().springBoardKilled; }
 
     // The clock reached the limit: nothing more is to run.
     bool stopped() const { return m_stopped; }
@@ -300,7 +301,6 @@ private:
 
 ScenarioPlayer::ScenarioPlayer(host::Device& device, std::ostream& out, const RunLimits& limits, const nlohmann::json& resume)
     : m_run(std::make_unique<Run>(device, out, limits, resume))
-    , m_device(device)
 {
     m_run->flushTrace(); // what boot itself recorded
 }
@@ -317,7 +317,7 @@ void ScenarioPlayer::finish()
     m_run->flushTrace();
 }
 
-bool ScenarioPlayer::springBoardKilled() const { return m_device.state().springBoardKilled; }
+bool ScenarioPlayer::springBoardKilled() const { return m_run->springBoardKilled(); }
 nlohmann::json ScenarioPlayer::state() const { return m_run->state(); }
 
 nlohmann::json RunProgress::toJson() const { return { { "nextStep", nextStep }, { "player", player } }; }

@@ -59,7 +59,6 @@ public:
 private:
     class Run;
     std::unique_ptr<Run> m_run;
-    host::Device& m_device;
 };
 
 // Where a run stands: the next step to play and, after a step killed SpringBoard, the player's
