@@ -21,6 +21,14 @@
 //   topBar, topBarHeight not owned                        set: stock lock view set-up; cleared:
 //                                                         teardown (the height stays)
 //   systemVersion                                         set once by the load-time initialiser
+//   statusBar,           not owned; the first status bar  set once: its initWithFrame: (never
+//   statusBarCaptured    the process made                 replaced or cleared); read: status bar
+//                                                         set-up and reset, top bar, date header,
+//                                                         bulletin list, artwork plug-in
+//   timeLabel            not owned; the clock label last  set: date header label maker (offset set,
+//                        moved by the clock offset        size above 60); read: music layout
+//   swipeStart           where the last bulletin swipe    set: touch began on the bulletin table or
+//                        began                            the floating bulletin; read: touch moved
 //   pendingApplication   not owned                        set: touch routing; cleared: lock
 //                                                         controller hooks, touch routing
 //   socialHostingController, socialHostingView            set: activatorFacebook / activatorTweet;
@@ -54,6 +62,10 @@ struct ProcessState {
     runtime::WeakRef<runtime::Object> topBar;
     quartz::Float topBarHeight = 0;
     double systemVersion = 0;
+    runtime::WeakRef<runtime::Object> statusBar;
+    bool statusBarCaptured = false;
+    runtime::WeakRef<runtime::Object> timeLabel;
+    quartz::Point swipeStart;
     runtime::WeakRef<runtime::Object> pendingApplication;
     // A social compose sheet over the lock view: the plain controller that presents it, its view
     // (added to the lock view) and the sheet, under its service.

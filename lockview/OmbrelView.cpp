@@ -145,6 +145,7 @@ void OmbrelView::registerClass()
     addAnimationMethods(builder);
     addSideViewLoadingMethods(builder);
     addSideViewMotionMethods(builder);
+    addStatusBarMethods(builder);
     builder.instancesOf<OmbrelView>()
         .method(lockViewSelectors().initWithFrame.name(), &initWithFrame)
         .method(lockViewSelectors().initWithFrameInWindow.name(), &initWithFrameInWindow)

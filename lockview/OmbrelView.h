@@ -123,6 +123,7 @@ public:
     static void addAnimationMethods(runtime::ClassBuilder&);
     static void addSideViewLoadingMethods(runtime::ClassBuilder&);
     static void addSideViewMotionMethods(runtime::ClassBuilder&);
+    static void addStatusBarMethods(runtime::ClassBuilder&);
 
 protected:
     ~OmbrelView() override;

@@ -11,7 +11,7 @@
 // written back as "0" at set-up. The widget list is the lock view's settings' kWidgets "enabled"
 // array, built afresh at each activation, without "fb", "tweet" and "dnd" below 6.0.
 
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <vector>
 
 namespace ombrel {

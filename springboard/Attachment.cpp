@@ -2,6 +2,7 @@
 // hides the stock slider bar while the track replaces it, and passes the voice assistant and
 // pattern-lock moments on to the lock view.
 #include "springboard/Attachment.h"
+#include "core/AppearanceServices.h"
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
@@ -12,7 +13,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "settings/ThemeColor.h"
-#include "springboard/HookPoints.h"
+#include "core/HookPoints.h"
 #include <cmath>
 
 namespace ombrel {
@@ -22,15 +23,6 @@ using namespace hooks;
 namespace {
 
 bool enabled() { return settingBool(loadSettings(), "enabled"); }
-
-// A fully transparent image as wide as the screen, 133 points high while the media controls show,
-// else 96. Made afresh at every use.
-runtime::Ref<uikit::Image> topBarImage()
-{
-    Float width = std::trunc(uikit::Screen::main()->bounds().size.width);
-    Float height = services::isShowingMediaControls() ? 133 : 96;
-    return uikit::Image::blank({ width, height });
-}
 
 void initializeOmbrel(Object* self, Sel)
 {
@@ -52,7 +44,7 @@ void initializeOmbrel(Object* self, Sel)
         runtime::send(topBar, view.setHidden, true);
     if (flat) {
         auto color = themeColor(settings, "kDateHeaderTheme", settingReal(settings, "kDateHeaderAlpha"));
-        runtime::send(topBar, view.setImage, topBarImage());
+        runtime::send(topBar, view.setImage, services::topBarImage());
         if (!settingBool(settings, "kHideDateHeaderBackground") && color) {
             auto background = uikit::Color::make(Float(color->r), Float(color->g), Float(color->b), Float(color->a));
             runtime::send(topBar, view.setBackgroundColor, background);

@@ -2,7 +2,7 @@
 // The stock lock view's part of the hook table (its set-up, the stock slider bar, first responder,
 // charging view, voice assistant, pattern-lock notifications), in installation order.
 
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <vector>
 
 namespace ombrel {

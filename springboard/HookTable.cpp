@@ -1,8 +1,9 @@
 #include "springboard/HookTable.h"
+#include "appearance/Appearance.h"
 #include "core/SystemSelectors.h"
 #include "springboard/Activators.h"
 #include "springboard/Attachment.h"
-#include "springboard/HookPoints.h"
+#include "core/HookPoints.h"
 #include "springboard/LockControllerHooks.h"
 #include "springboard/TouchRouting.h"
 #include "widgets/Widgets.h"
@@ -56,41 +57,8 @@ std::vector<HookEntry> hookTable()
         add("SBAwayView", "activatorBluetooth", &widgets::activatorBluetooth),
     });
     append(table, activatorDispatchHooks());
+    append(table, appearanceHooks());
     append(table, {
-        replace<&UIStatusBar_initWithFrame>(),
-        replace<&UIStatusBar_crossfadeToNewBackgroundView>(),
-        replace<&UIStatusBar_requestStyle>(),
-
-        replace<&TPLCDBar_shadowImage>(),
-        replace<&TPLCDBar_setImage>(),
-        replace<&TPLCDBar_setAlpha>(),
-        replace<&TPLCDBar_setFrame>(),
-
-        replace<&SBAwayDateView_labelWithFontSize>(),
-        replace<&SBAwayDateView_resizeAndPositionNowPlayingLabels>(),
-        replace<&SBAwayDateView_setIsShowingControls>(),
-
-        replace<&SBAwayBulletinListController_setTableItemToFloat>(),
-        replace<&SBAwayBulletinListController_setTableItemToFloatForce>(),
-        replace<&SBAwayBulletinListView_setFrame>(),
-        replace<&SBAwayBulletinListView_setHidden>(),
-        replace<&SBAwayBulletinListView_setAlpha>(),
-        replace<&SBBulletinCellContentView_initForLayoutStyle>(),
-        replace<&SBAwayBulletinTableView_touchesBegan>(),
-        replace<&SBAwayBulletinTableView_touchesMoved>(),
-        replace<&SBAwayBulletinTableView_touchesEnded>(),
-        replace<&SBAwayBulletinTableView_touchesCancelled>(),
-        replace<&SBAwayBulletinFloatingCell_touchesBegan>(),
-        replace<&SBAwayBulletinFloatingCell_touchesMoved>(),
-        replace<&SBAwayBulletinFloatingCell_touchesEnded>(),
-        replace<&SBAwayBulletinFloatingCell_touchesCancelled>(),
-
-        replace<&SBWallpaperView_setAlpha>(),
-        replace<&SBBatteryReflectionView_setImage>(),
-        replace<&SBAssistantAwayBottomView_initWithFrame>(),
-        replace<&SBSlidingAlertDisplay_setShowingDeviceLock>(),
-        replace<&SBAwayViewPluginController_viewWillAppear>(),
-
         replace<&PSControlTableCell_layoutSubviews>(),
         addVoid("PSListItemsController", "tableView:willDisplayCell:forRowAtIndexPath:"),
     });

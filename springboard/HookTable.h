@@ -1,7 +1,7 @@
 #pragma once
 // The table of replaced and added methods, in the order of installation, and its installer.
 
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include "springboard/LockControllerHooks.h"
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "lockview/OmbrelView.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "springboard/HookPoints.h"
+#include "core/HookPoints.h"
 
 namespace ombrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lock controller's part of the hook table, in installation order.
 
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <vector>
 
 namespace ombrel {

@@ -23,7 +23,7 @@
 #include "platform/uikit/Touch.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
-#include "springboard/HookPoints.h"
+#include "core/HookPoints.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

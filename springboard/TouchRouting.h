@@ -1,7 +1,7 @@
 #pragma once
 // The stock lock view's four touch handlers, in installation order (began, moved, ended, cancelled).
 
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <vector>
 
 namespace ombrel {

@@ -2,7 +2,7 @@
 // and method of its hook table in the host, with the host's types, and the device still works.
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include "tests/host/TestDevice.h"
 #include <gtest/gtest.h>
 

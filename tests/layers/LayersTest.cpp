@@ -31,8 +31,8 @@ const std::vector<Layer> kLayers = {
     { "core/", { "platform/", "core/" } },
     { "lockview/", { "platform/", "settings/", "core/", "lockview/" } },
     { "widgets/", { "platform/", "settings/", "core/", "lockview/", "widgets/" } },
-    // The hook table installs every module's methods, the quick actions among them.
-    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "springboard/" } },
+    // The hook table installs every module's methods, the quick actions and the restyling among them.
+    { "springboard/", { "platform/", "settings/", "core/", "lockview/", "widgets/", "appearance/", "springboard/" } },
     { "appearance/", { "platform/", "settings/", "core/", "lockview/", "appearance/" } },
     { "plugins/", { "platform/", "settings/", "plugins/" } },
     { "prefs/", { "platform/", "settings/", "prefs/" } },
@@ -117,7 +117,7 @@ TEST(Layers, AnInclusionUpwardsIsFound)
     EXPECT_TRUE(allowed(platform, "platform/runtime/Ref.h"));
     EXPECT_FALSE(allowed(platform, "platform/uikit/View.h"));
     const Layer& host = *std::find_if(kLayers.begin(), kLayers.end(), [](const Layer& l) { return std::string(l.folder) == "host/"; });
-    for (const char* upwards : { "settings/SettingsStore.h", "lockview/OmbrelView.h", "springboard/Hook.h", "core/Services.h" })
+    for (const char* upwards : { "settings/SettingsStore.h", "lockview/OmbrelView.h", "core/Hook.h", "core/Services.h" })
         EXPECT_FALSE(allowed(host, upwards)) << upwards;
     const Layer& plugins = *std::find_if(kLayers.begin(), kLayers.end(), [](const Layer& l) { return std::string(l.folder) == "plugins/"; });
     EXPECT_FALSE(allowed(plugins, "lockview/OmbrelView.h"));

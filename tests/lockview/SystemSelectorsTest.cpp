@@ -4,15 +4,9 @@
 #include "core/SystemSelectors.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/lockview/DeviceFixture.h"
-#include <set>
-#include <string>
 
 namespace lockviewtest {
 namespace {
-
-// Operations of the status bar look, which its own work adds. Each of them is sent today only where
-// a message to nothing leaves the lock screen as it was.
-const std::set<std::string> kNotYetBuilt = { "setupStatusBar", "resetStatusBar" };
 
 using SystemSelectors = DeviceFixture;
 
@@ -22,8 +16,7 @@ TEST_F(SystemSelectors, EverySelectorTheSystemSendsToItsOwnClassesResolves)
     for (const ombrel::SystemSelector& entry : ombrel::systemSelectors()) {
         runtime::Class* cls = runtime::lookUpClass(entry.className);
         ASSERT_NE(cls, nullptr) << entry.className;
-        bool resolves = runtime::getInstanceMethod(cls, entry.selector) != nullptr;
-        EXPECT_EQ(resolves, !kNotYetBuilt.contains(entry.selector.name())) << entry.className << " " << entry.selector.name();
+        EXPECT_NE(runtime::getInstanceMethod(cls, entry.selector), nullptr) << entry.className << " " << entry.selector.name();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Screen.h"
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include "tests/support/TemporaryFolder.h"
 #include <cstdlib>
 #include <dlfcn.h>

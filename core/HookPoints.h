@@ -3,7 +3,7 @@
 // the previous implementation through these points; HookTable.cpp installs them in order.
 
 #include "platform/quartz/Geometry.h"
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <cstdint>
 #include <string>
 

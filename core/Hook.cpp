@@ -1,4 +1,4 @@
-#include "springboard/Hook.h"
+#include "core/Hook.h"
 #include <cstdio>
 
 namespace ombrel {

@@ -1,0 +1,13 @@
+#include "appearance/Appearance.h"
+
+namespace ombrel {
+
+std::vector<HookEntry> appearanceHooks()
+{
+    std::vector<HookEntry> table;
+    for (auto group : { statusBarHooks(), dateHeaderHooks(), bulletinHooks(), bulletinSwipeHooks(), lockScreenElementHooks() })
+        table.insert(table.end(), group.begin(), group.end());
+    return table;
+}
+
+} // namespace ombrel
