@@ -73,6 +73,7 @@ extern "C" OMBREL_EXPORT const char* ombrelStateJSON()
     else
         out["pendingApplication"] = nullptr;
     out["topBarHeight"] = state.topBarHeight;
+    out["statusBarCaptured"] = state.statusBar != nullptr;
     out["socialSheet"] = state.facebookSheet ? nlohmann::ordered_json("facebook")
         : state.twitterSheet                 ? nlohmann::ordered_json("twitter")
                                              : nlohmann::ordered_json(nullptr);
