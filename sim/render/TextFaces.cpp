@@ -47,16 +47,16 @@ using Pattern = std::unique_ptr<FcPattern, DestroyPattern>;
 // fontconfig's best face for the family in the style asked, as it is to be drawn: a family without
 // that style comes back emboldened or slanted, one not installed as some other family. Null only
 // when no font is installed at all.
-Pattern match(const std::string& family, int weight, int slant)
+Pattern match(FcConfig* config, const std::string& family, int weight, int slant)
 {
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, fcString(family));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
     FcPatternAddInteger(pattern.get(), FC_SLANT, slant);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result;
-    return Pattern(FcFontMatch(nullptr, pattern.get(), &result));
+    return Pattern(FcFontMatch(config, pattern.get(), &result));
 }
 
 // fontconfig makes bold and slanted faces up, but not light ones: a family without a light face
@@ -67,12 +67,12 @@ bool hasWeight(FcPattern* font, int weight)
     return weight >= FC_WEIGHT_BOOK || numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_BOOK;
 }
 
-Pattern resolve(const FaceRequest& request)
+Pattern resolve(FcConfig* config, const FaceRequest& request)
 {
     Pattern installed; // the first family found, should none have the weight
     for (std::string_view name : request.families) {
         const std::string family(name);
-        Pattern font = match(family, request.weight, request.slant);
+        Pattern font = match(config, family, request.weight, request.slant);
         if (!font || !isFamily(font.get(), family))
             continue;
         if (hasWeight(font.get(), request.weight))
@@ -81,27 +81,7 @@ Pattern resolve(const FaceRequest& request)
             installed = std::move(font);
     }
     // None of them is installed: whatever fontconfig draws sans-serif text in.
-    return installed ? std::move(installed) : match("sans-serif", request.weight, request.slant);
-}
-
-TextFace makeFace(std::string_view postScriptName)
-{
-    const FaceRequest request = faceRequest(postScriptName);
-    TextFace made;
-    Pattern font = resolve(request);
-    if (!font) {
-        made.weight = request.weight, made.slant = request.slant;
-        made.face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        return made;
-    }
-    made.family = stringOf(font.get(), FC_FAMILY);
-    made.file = stringOf(font.get(), FC_FILE);
-    made.weight = numberOf(font.get(), FC_WEIGHT, request.weight);
-    made.slant = numberOf(font.get(), FC_SLANT, request.slant);
-    // The matched pattern carries the file and fontconfig's rendering choices (emboldening, the
-    // slant matrix, hinting); the face keeps its own reference to it.
-    made.face = cairo_ft_font_face_create_for_pattern(font.get());
-    return made;
+    return installed ? std::move(installed) : match(config, "sans-serif", request.weight, request.slant);
 }
 
 struct NameHash {
@@ -123,6 +103,26 @@ const cairo_font_options_t* unhintedAdvances()
 
 } // namespace
 
+TextFace resolveFace(std::string_view postScriptName, FcConfig* config)
+{
+    const FaceRequest request = faceRequest(postScriptName);
+    TextFace made;
+    Pattern font = resolve(config, request);
+    if (!font) {
+        made.weight = request.weight, made.slant = request.slant;
+        made.face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        return made;
+    }
+    made.family = stringOf(font.get(), FC_FAMILY);
+    made.file = stringOf(font.get(), FC_FILE);
+    made.weight = numberOf(font.get(), FC_WEIGHT, request.weight);
+    made.slant = numberOf(font.get(), FC_SLANT, request.slant);
+    // The matched pattern carries the file and fontconfig's rendering choices (emboldening, the
+    // slant matrix, hinting); the face keeps its own reference to it.
+    made.face = cairo_ft_font_face_create_for_pattern(font.get());
+    return made;
+}
+
 const TextFace& textFace(std::string_view postScriptName)
 {
     // Faces live as long as the process, as fontconfig's and cairo's own caches do: the map is
@@ -133,7 +133,7 @@ const TextFace& textFace(std::string_view postScriptName)
     std::lock_guard hold(lock);
     if (auto found = faces->find(postScriptName); found != faces->end())
         return found->second;
-    return faces->emplace(std::string(postScriptName), makeFace(postScriptName)).first->second;
+    return faces->emplace(std::string(postScriptName), resolveFace(postScriptName, nullptr)).first->second;
 }
 
 void selectFont(cairo_t* cr, const uikit::Font* font)

@@ -12,6 +12,7 @@
 namespace uikit {
 class Font;
 }
+typedef struct _FcConfig FcConfig;
 
 namespace ombrel::sim {
 
@@ -24,8 +25,11 @@ struct TextFace {
     cairo_font_face_t* face = nullptr;
 };
 
-// Rendering is main-thread work, but the cache is guarded so a measure from elsewhere is safe.
+// The face for a name, looked up once and kept. Rendering is main-thread work, but the cache is
+// guarded so a measure from elsewhere is safe.
 const TextFace& textFace(std::string_view postScriptName);
+// The lookup itself, uncached, among a given configuration's fonts (null: the process's).
+TextFace resolveFace(std::string_view postScriptName, FcConfig*);
 // Selects the font's face and size into the context (the system font at 17 points for no font, 17
 // points for a size that is not positive).
 void selectFont(cairo_t*, const uikit::Font*);

@@ -119,6 +119,46 @@ TEST(FontFaces, UnknownNamesFallBackToTheSystemFontInTheirStyle)
     }
 }
 
+// A fontconfig configuration holding only the fonts of some folders, without the system's rules.
+struct OnlyFonts {
+    FcConfig* config = FcConfigCreate();
+    explicit OnlyFonts(std::initializer_list<const char*> folders)
+    {
+        for (const char* folder : folders)
+            FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder));
+    }
+    ~OnlyFonts() { FcConfigDestroy(config); }
+};
+
+// With only DejaVu installed, each name still gets a face of its kind where DejaVu has one, and the
+// system font's otherwise, in the weight asked; with no font at all, cairo's own face rather than
+// a failure.
+TEST(FontFaces, MissingFamiliesFallBackToThoseInstalled)
+{
+    OnlyFonts dejaVu { "/usr/share/fonts/truetype/dejavu" };
+    const std::pair<const char*, const char*> cases[] = {
+        { "CourierNewPSMT", "DejaVu Sans Mono" },
+        { "AmericanTypewriter-Bold", "DejaVu Serif" },
+        { uikit::kSystemFontName, "DejaVu Sans" },
+        { "Noteworthy-Light", "DejaVu Sans" },
+        { "Chalkduster", "DejaVu Sans" },
+        { "NoSuchFace", "DejaVu Sans" },
+    };
+    for (auto [name, family] : cases) {
+        SCOPED_TRACE(name);
+        TextFace face = ombrel::sim::resolveFace(name, dejaVu.config);
+        EXPECT_EQ(face.family, family);
+        EXPECT_EQ(weightOf(face), weightOf(textFace(name)));
+        cairo_font_face_destroy(face.face);
+    }
+    OnlyFonts none {};
+    TextFace nothing = ombrel::sim::resolveFace("Helvetica-Bold", none.config);
+    EXPECT_EQ(nothing.file, "");
+    ASSERT_NE(nothing.face, nullptr);
+    EXPECT_EQ(cairo_font_face_status(nothing.face), CAIRO_STATUS_SUCCESS);
+    cairo_font_face_destroy(nothing.face);
+}
+
 constexpr float kWidth = 320, kHeight = 40;
 constexpr const char* kDate = "Monday, December 14";
 
