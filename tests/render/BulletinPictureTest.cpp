@@ -4,6 +4,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Window.h"
 #include "sim/render/Renderer.h"
+#include "tests/render/PixelDifference.h"
 #include "tests/host/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -45,31 +46,9 @@ struct Bulletins : ::testing::Test {
     }
 };
 
-// Where a view is presented, in screen points.
-Rect onScreen(uikit::View& view)
-{
-    Rect frame = view.presentedFrame();
-    if (uikit::View* parent = view.superview())
-        frame.origin = parent->convertPointTo(frame.origin, nullptr);
-    return frame;
-}
-
-// Pixels (2 per point) whose centres lie inside / outside `r` and differ between the pictures.
-struct Difference {
-    int inside = 0, outside = 0, area = 0;
-};
-Difference compare(const Picture& a, const Picture& b, const Rect& r)
-{
-    Difference d;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            bool in = quartz::rectContainsPoint(r, { (x + 0.5f) / 2, (y + 0.5f) / 2 });
-            d.area += in;
-            if (a.at(x, y) != b.at(x, y))
-                ++(in ? d.inside : d.outside);
-        }
-    return d;
-}
+using rendertest::compare;
+using rendertest::Difference;
+using rendertest::onScreen;
 
 // Each row of the list, and its application's icon, is drawn inside its own frame.
 TEST_F(Bulletins, ListRowsAndIconsDrawInsideTheirFrames)
