@@ -286,6 +286,59 @@ TEST(HostBulletins, TwentyBulletinsScrollVertically)
     EXPECT_EQ(g_lockViewTouches, 1);
 }
 
+// Clearing everything as a swipe does: a copy of the items walked in order, each application item's
+// bulletins withdrawn through the observer, each system alert dismissed. The walk is not disturbed
+// by the removals it makes, and leaves an empty, hidden list.
+TEST(HostBulletins, ClearingEveryItemEmptiesTheList)
+{
+    TestDevice d;
+    ASSERT_TRUE(d.booted);
+    post(d, kSMS, "One");
+    ASSERT_TRUE(d->showSystemAlert("Low Battery"));
+    post(d, kMail, "Two");
+    post(d, kSMS, "Three");
+    Object* controller = listController(d);
+    Object* observer = runtime::ivarObject(controller, "_observer");
+    runtime::Class* alertItem = runtime::lookUpClass("SBAwaySystemAlertItem");
+    for (const auto& item : listItems(d)) {
+        if (runtime::isKindOfClass(item.get(), alertItem))
+            runtime::send(runtime::send<Object*>(item.get(), Sel("currentAlert")), Sel("dismiss"));
+        else
+            for (const auto& b : bulletinsOf(item.get()))
+                runtime::send(controller, Sel("observer:removeBulletin:"), observer, b.get());
+    }
+    EXPECT_EQ(d.count("bulletinRemoved"), 3);
+    EXPECT_EQ(d.count("alertDismissed"), 1);
+    EXPECT_TRUE(listItems(d).empty());
+    EXPECT_TRUE(d->state().bulletinList->hidden);
+    // The list comes back for the next one, which floats again.
+    post(d, kMail, "Four");
+    EXPECT_FALSE(d->state().bulletinList->hidden);
+    EXPECT_TRUE(d->state().bulletins.at(0).floating);
+}
+
+// With its row's interaction off (as swiping needs), a touch on the floating bulletin goes to the
+// floating cell and on up to the lock view; a touch on the table below the rows too.
+TEST(HostBulletins, FloatingCellAndTablePassTouchesToTheLockView)
+{
+    TestDevice d;
+    ASSERT_TRUE(d.booted);
+    runtime::Method* began = runtime::lookUpClass("SBAwayView")->ownMethod(Sel("touchesBegan:withEvent:"));
+    g_lockViewBegan = runtime::setImplementation(began, runtime::TypedImp(&countLockViewTouch));
+    post(d, kSMS, "Anna");
+    const float top = float(d->state().bulletinList->y);
+    d->touchDown(160, top + 30);
+    d->touchUp(160, top + 30);
+    EXPECT_EQ(g_lockViewTouches, 0) << "the row keeps it";
+    floatingCell(d)->subviews().at(0)->setUserInteractionEnabled(false);
+    d->touchDown(160, top + 30);
+    d->touchUp(160, top + 30);
+    EXPECT_EQ(g_lockViewTouches, 1);
+    d->touchDown(160, top + 200); // below the floating cell: the table, empty
+    d->touchUp(160, top + 200);
+    EXPECT_EQ(g_lockViewTouches, 2);
+}
+
 // What a bulletin says comes from outside: unknown applications, missing titles and a lock screen
 // that is not up are refused; any message shows inside its row, at most two lines.
 TEST(HostBulletins, BadInputIsRefusedAndAnyMessageFitsItsRow)
