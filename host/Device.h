@@ -76,6 +76,20 @@ struct Status {
     static Status failure(std::string why) { return { false, std::move(why) }; }
 };
 
+// A notification on the lock screen, in the list's order (newest first): an application's bulletin,
+// or a system alert (its text as the title, no application).
+struct ShownBulletin {
+    bool alert = false;
+    std::string app, title, message;
+    bool floating = false; // alone in the floating cell above the list
+};
+// The notification list's view as set (frame in the lock view's points).
+struct BulletinListState {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool hidden = true;
+    double alpha = 1;
+};
+
 struct DeviceState {
     double time = 0;                          // virtual seconds since boot
     double date = 0;                          // wall-clock seconds since 1970
@@ -99,6 +113,9 @@ struct DeviceState {
     // SpringBoard was killed ("killall SpringBoard"): the device takes nothing more until launchd
     // starts a new SpringBoard from `continuation()` in a fresh process.
     bool springBoardKilled = false;
+    // The lock screen's notifications and its list; none without a lock screen.
+    std::vector<ShownBulletin> bulletins;
+    std::optional<BulletinListState> bulletinList;
 };
 
 class Device {
@@ -132,6 +149,12 @@ public:
     // (a line feed is the return key), then lets the screen lay out; false, nothing typed, when no
     // keyboard shows (no view that takes text is first responder).
     virtual bool typeText(const std::string& text) = 0;
+    // A notification arrives on the lock screen: a bulletin of an installed application (a title
+    // needed, the message may be empty), or a system alert with a text. Refused (nothing shown)
+    // when the lock screen is not up: notifications arriving while unlocked are not kept for the
+    // next lock screen. Text that is not UTF-8 shows with U+FFFD in place of the bad bytes.
+    virtual Status postBulletin(const std::string& app, const std::string& title, const std::string& message) = 0;
+    virtual Status showSystemAlert(const std::string& text) = 0;
     // The voice assistant comes up over the lock screen (home button held) or goes away.
     virtual void setAssistantShowing(bool) = 0;
 

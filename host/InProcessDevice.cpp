@@ -7,6 +7,7 @@
 #include "host/apps/Workspace.h"
 #include "host/hardware/Hardware.h"
 #include "host/lockscreen/AwayController.h"
+#include "host/lockscreen/Bulletins.h"
 #include "host/statusbar/StatusBar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -212,6 +213,16 @@ public:
         return true;
     }
 
+    Status postBulletin(const std::string& app, const std::string& title, const std::string& message) override
+    {
+        return notify([&](Object* list) { return host::postBulletin(list, app, title, message); });
+    }
+
+    Status showSystemAlert(const std::string& text) override
+    {
+        return notify([&](Object* list) { return host::showSystemAlert(list, text); });
+    }
+
     void setAssistantShowing(bool showing) override
     {
         if (killed())
@@ -263,6 +274,10 @@ public:
         s.airplaneMode = sb.hardware.airplaneMode;
         s.doNotDisturb = sb.hardware.doNotDisturb;
         s.springBoardKilled = sb.killed;
+        if (c && c->awayView) {
+            s.bulletins = shownBulletins(c->awayView->bulletinController);
+            s.bulletinList = bulletinListState(c->awayView->bulletinController);
+        }
         return s;
     }
 
@@ -317,6 +332,21 @@ private:
         bool delivered = app.sendTouch(phase, { float(x), float(y) });
         observe();
         return delivered;
+    }
+
+    // The bulletin board delivers to the lock screen's list, the only one the simulated phone has.
+    template<class Deliver>
+    Status notify(Deliver deliver)
+    {
+        if (killed())
+            return Status::failure("SpringBoard was killed");
+        runtime::AutoreleasePool pool;
+        AwayController* c = springBoard().booted ? AwayController::shared() : nullptr;
+        if (!c || !c->active || !c->awayView)
+            return Status::failure("the lock screen is not up");
+        Status done = deliver(c->awayView->bulletinController.get());
+        observe();
+        return done;
     }
 
     static void wake()

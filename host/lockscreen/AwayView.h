@@ -7,9 +7,11 @@
 // (the "view" of its "SBAwayBulletinListController"), the top bar ("TPLCDBar" holding an
 // "SBAwayDateView"), and the stock slider bar ("SBAwayLockBar") at the bottom.
 //
-// Touches: the subviews take none, so every touch on the lock screen reaches the four touch methods
-// of this view. The stock methods drive the slider: a touch on the knob drags it along the bar,
-// and a release with the knob at the right end asks the away controller to "unlockWithSound:".
+// Touches: the subviews take none, except the notification list's, which pass them up the
+// responder chain, so every touch on the lock screen reaches the four touch methods of this view
+// (a touch on a notification's row stays with the row). The stock methods drive the slider: a
+// touch on the knob drags it along the bar, and a release with the knob at the right end asks the
+// away controller to "unlockWithSound:".
 // The bar is always reached through "lockBar", so a replacement of it decides which bar is used.
 //
 // Registered (exact types): "initWithFrame:" Object*(Rect), the touch methods, "lockBar",

@@ -180,7 +180,8 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     const char* const paths[] = { "unlocked", "applicationLaunched", "cameraActivated", "passcodeKeypadShown",
         "sideViewDidOpen", "sideViewDidClose", "actionSheetShown", "callDialled", "messageComposeShown",
         "mailComposeShown", "composeFinished", "musicPlaying", "torchChanged", "brightnessChanged", "radioChanged",
-        "doNotDisturbRequested", "noteSaved", "noteSaveFailed", "socialSheetShown", "socialSheetFinished", "springBoardRestarted" };
+        "doNotDisturbRequested", "noteSaved", "noteSaveFailed", "socialSheetShown", "socialSheetFinished", "springBoardRestarted",
+        "bulletinShown", "alertShown", "bulletinRemoved", "alertDismissed" };
     for (const char* path : paths)
         err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
     err << '\n';

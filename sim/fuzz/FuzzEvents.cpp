@@ -338,6 +338,64 @@ std::optional<std::string> EventGenerator::noteLine(const host::Device& device)
     return "type " + text;
 }
 
+// Notifications arrive while the lock screen is up: bulletins of installed applications (titles
+// with blanks, quotes and letters beyond ASCII; messages empty, long or not UTF-8) and system
+// alerts; once the list shows, a finger drags across it sideways, as a swipe that clears it would.
+std::optional<std::string> EventGenerator::notificationLine(const host::Device& device)
+{
+    static const char* const kApps[] = { "com.apple.MobileSMS", "com.apple.mobilemail", "com.apple.Preferences", "com.apple.calculator" };
+    static const char* const kTitles[] = { "Anna", "\"Anna Haro\"", "\"Caf\u00e9 \u2615 at 8\"", "\"say \\\"hi\\\"\"", "\"  \\\\  \"" };
+    static const char* const kAlerts[] = { "Low Battery", "20% of battery remaining", "No SIM Card Installed" };
+    if (m_down)
+        return std::nullopt;
+    if (chance(0.4) && planListSwipe(device)) {
+        std::string line = m_queued.front();
+        m_queued.pop_front();
+        return line;
+    }
+    if (chance(0.2))
+        return std::string("alert ") + kAlerts[pick(std::size(kAlerts))];
+    std::string message;
+    switch (pick(5)) {
+    case 0: break;
+    case 1: message = "See you at 8"; break;
+    case 2: message = "\xff\xfe bytes \xc3 that are not UTF-8 \xe2\x82"; break;
+    case 3:
+        for (std::size_t i = 0, n = 50 + pick(3000); i < n; ++i)
+            message += "word ";
+        break;
+    default: message = "\u65e5\u672c\u8a9e \U0001F642 #tag \"quoted\""; break;
+    }
+    return std::string("bulletin ") + kApps[pick(std::size(kApps))] + ' ' + kTitles[pick(std::size(kTitles))] + ' ' + message;
+}
+
+bool EventGenerator::planListSwipe(const host::Device& device)
+{
+    host::DeviceState state = device.state();
+    if (!state.bulletinList || state.bulletinList->hidden || state.bulletins.empty())
+        return false;
+    const host::BulletinListState& list = *state.bulletinList;
+    const double rows = std::min(list.height, 64.0 * double(state.bulletins.size()));
+    const Point at { uniform(20, std::max(21.0, list.width - 20)), list.y + uniform(0, std::max(1.0, rows)) };
+    // Short of, around and past a third of the width, where a release clears the list; now and
+    // then to the right, which moves nothing.
+    const double reaches[] = { -uniform(0, 25), -list.width / 3 + uniform(-5, 5), -uniform(list.width / 2, list.width), uniform(0, 80) };
+    const double dx = reaches[pick(std::size(reaches))];
+    m_queued.push_back(touch("down", at));
+    for (int i = 1, moves = 1 + int(pick(8)); i <= moves; ++i) {
+        m_queued.push_back("wait " + numberText(kFrame));
+        m_queued.push_back(touch("move", { at.x + dx * i / moves, at.y + uniform(-6, 6) }));
+    }
+    if (chance(0.85)) {
+        m_queued.push_back(touch("up", m_finger));
+        m_queued.push_back("wait " + numberText(uniform(0, 0.5)));
+    } else {
+        m_queued.push_back("cancel");
+        m_down = false;
+    }
+    return true;
+}
+
 std::string EventGenerator::setLine()
 {
     if (chance(0.1))
@@ -443,6 +501,9 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (state.cameraShowing && chance(0.3))
         return "closecamera";
+    if (!m_down && state.locked && chance(0.05))
+        if (auto line = notificationLine(device))
+            return *line;
     // A brightness panel up is used more often than not; the date header's gestures come now and
     // then, more often once some are bound.
     if (!m_down && chance(0.5) && planSliderDrag(device))

@@ -67,6 +67,8 @@ private:
     Point targetPoint(const host::Device&, std::int32_t tag);
     // A line for the quick note when its card shows: text typed, "Save" or "Cancel".
     std::optional<std::string> noteLine(const host::Device&);
+    std::optional<std::string> notificationLine(const host::Device&);
+    bool planListSwipe(const host::Device&);
     std::string setLine();
     std::string widgetsLine(bool everyCode = false);
     double numberFor(const std::string& key);

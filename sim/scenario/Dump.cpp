@@ -113,6 +113,15 @@ Json dumpDevice(const host::Device& device)
         { "bluetooth", deviceState.bluetooth }, { "airplaneMode", deviceState.airplaneMode },
         { "doNotDisturb", deviceState.doNotDisturb } };
 
+    Json shown = Json::array();
+    for (const host::ShownBulletin& b : deviceState.bulletins)
+        shown.push_back({ { "kind", b.alert ? "alert" : "bulletin" }, { "app", b.app }, { "title", b.title },
+            { "message", b.message }, { "floating", b.floating } });
+    Json list = nullptr;
+    if (const auto& l = deviceState.bulletinList)
+        list = { { "frame", Json::array({ l->x, l->y, l->width, l->height }) }, { "hidden", l->hidden }, { "alpha", l->alpha } };
+    out["bulletins"] = { { "count", shown.size() }, { "shown", std::move(shown) }, { "list", std::move(list) } };
+
     Json state = { { "initialised", nullptr }, { "lockScreen", nullptr }, { "unlockInProgress", nullptr },
         { "responderGuard", nullptr }, { "pendingApplication", nullptr }, { "topBarHeight", nullptr }, { "socialSheet", nullptr }, { "socialHostingView", nullptr },
         { "systemVersion", nullptr } };

@@ -255,9 +255,10 @@ std::optional<Expectation> parseExpectation(const std::vector<std::string>& word
             e.bundleID = words[1];
         return e;
     }
-    if (kind == "state" || kind == "hardware" || kind == "lockview" || kind == "setting") {
+    if (kind == "state" || kind == "hardware" || kind == "bulletins" || kind == "lockview" || kind == "setting") {
         e.kind = kind == "state" ? ExpectKind::State
             : kind == "hardware" ? ExpectKind::Hardware
+            : kind == "bulletins" ? ExpectKind::Bulletins
             : kind == "lockview" ? ExpectKind::LockView
                                  : ExpectKind::Setting;
         if (!arguments(2, 64, (kind + " KEY VALUE [~TOLERANCE]").c_str()))
@@ -290,7 +291,7 @@ std::optional<Expectation> parseExpectation(const std::vector<std::string>& word
         e.count = static_cast<std::size_t>(*count);
         return e;
     }
-    error = kind.empty() ? "expect what? (event, no-event, locked, keypad, dimmed, camera, front, state, hardware, lockview, view, no-view, views)"
+    error = kind.empty() ? "expect what? (event, no-event, locked, keypad, dimmed, camera, front, state, hardware, bulletins, lockview, view, no-view, views)"
                          : "unknown expectation \"" + kind + "\"";
     return std::nullopt;
 }
@@ -322,6 +323,8 @@ std::optional<std::string> check(const Expectation& e, Observation& o)
         return checkValue(atPath(o.dump["state"], e.name), "state " + e.name, e, o.device);
     case ExpectKind::Hardware:
         return checkValue(atPath(o.dump["hardware"], e.name), "hardware " + e.name, e, o.device);
+    case ExpectKind::Bulletins:
+        return checkValue(atPath(o.dump["bulletins"], e.name), "bulletins " + e.name, e, o.device);
     case ExpectKind::LockView:
         if (!o.dump["lockView"].is_object())
             return std::string("there is no lock view");

@@ -10,6 +10,8 @@
 //   expect front BUNDLEID|none           the application in front
 //   expect state KEY VALUE [~TOL]        a value of the library's process-wide state (dump "state")
 //   expect lockview FIELD VALUE [~TOL]   a field of the lock view (dump "lockView")
+//   expect bulletins PATH VALUE [~TOL]   the lock screen's notifications (dump "bulletins"): count,
+//                                        shown.0.title, shown.1.floating, list.hidden, list.frame.y ...
 //   expect setting KEY VALUE [~TOL]      a value of the settings file as it is stored now (null when
 //                                        the key, or the file, is missing)
 //   expect view TAG PATH VALUE [~TOL]    a property of the frontmost view with that tag, named by its
@@ -33,7 +35,7 @@
 
 namespace ombrel::sim {
 
-enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, LockView, Setting, View, NoView, ViewCount };
+enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, Bulletins, LockView, Setting, View, NoView, ViewCount };
 enum class Comparison { Same, AtLeast, AtMost, Above, Below };
 
 struct Expectation {

@@ -45,6 +45,58 @@ std::optional<std::string> unescapedText(const std::string& text)
     return out;
 }
 
+// `bulletin APP TITLE [MESSAGE]`: TITLE is one word or a double-quoted text (\" a quote, \\ a
+// backslash), MESSAGE the rest of the line as written, blanks and all.
+bool parseBulletin(const std::string& line, Step& step, std::string& error)
+{
+    const char* blanks = " \t";
+    const char* usage = "expected: bulletin APP TITLE [MESSAGE] (a TITLE with blanks in double quotes)";
+    std::size_t at = line.find_first_not_of(blanks, line.find_first_of(blanks));
+    if (at == std::string::npos) {
+        error = usage;
+        return false;
+    }
+    std::size_t end = line.find_first_of(blanks, at);
+    step.word = line.substr(at, end - at);
+    at = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    if (at == std::string::npos) {
+        error = usage;
+        return false;
+    }
+    if (line[at] != '"') {
+        end = line.find_first_of(blanks, at);
+        step.title = line.substr(at, end - at);
+    } else {
+        for (end = at + 1;; ++end) {
+            if (end >= line.size()) {
+                error = "the title's quote is not closed";
+                return false;
+            }
+            if (line[end] == '"')
+                break;
+            if (line[end] == '\\') {
+                if (end + 1 >= line.size() || (line[end + 1] != '"' && line[end + 1] != '\\')) {
+                    error = "a backslash in a quoted TITLE must start \\\" (a quote) or \\\\ (a backslash)";
+                    return false;
+                }
+                ++end;
+            }
+            step.title += line[end];
+        }
+        ++end;
+        if (end < line.size() && line[end] != ' ' && line[end] != '\t') {
+            error = "a blank must follow the title's closing quote";
+            return false;
+        }
+    }
+    if (step.title.find_first_not_of(" \t") == std::string::npos) {
+        error = "the bulletin's title is empty";
+        return false;
+    }
+    step.message = end == std::string::npos || end >= line.size() ? std::string() : trimmed(line.substr(end));
+    return true;
+}
+
 struct LineParser {
     const std::string& line;
     const std::vector<std::string>& w;
@@ -197,6 +249,19 @@ struct LineParser {
                 return false;
             }
             step.word = *typed;
+            return true;
+        }
+        if (verb == "bulletin") {
+            step.verb = Verb::Bulletin;
+            return parseBulletin(line, step, error);
+        }
+        if (verb == "alert") {
+            step.verb = Verb::Alert;
+            if (w.size() < 2) {
+                error = "expected: alert TEXT";
+                return false;
+            }
+            step.word = trimmed(line.substr(w[0].size()));
             return true;
         }
         if (verb == "compose") {

@@ -8,6 +8,7 @@
 //   invariants | check settled|relocked                              (the lock screen's invariants)
 //   sheet TITLE | compose send|cancel | scroll DY                     (sheets and lists on screen)
 //   type TEXT | button TITLE                         (the keyboard; a navigation bar's button)
+//   bulletin APP TITLE [MESSAGE] | alert TEXT        (notifications arriving on the lock screen)
 //   expect ...   (see Expectation.h)
 //
 // A coordinate is a number of points, or one relative to the screen: W or H (its width or
@@ -32,7 +33,7 @@ struct Coordinate {
 };
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
-    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button };
+    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Bulletin, Alert };
 
 struct Step {
     int line = 0;
@@ -47,6 +48,9 @@ struct Step {
                                     // sheet button title (the rest of the line), compose send or cancel,
                                     // typed text (the rest of the line, "\n" a line feed and "\\" a
                                     // backslash), navigation bar button title (the rest of the line)
+                                    // bulletin application, alert text (the rest of the line)
+    std::string title, message;     // bulletin: TITLE (one word, or "quoted" with \" and \\), MESSAGE
+                                    // (the rest of the line, as written; may be empty)
     foundation::Value value;        // set, setraw
     Expectation expectation;        // expect
 };

@@ -217,6 +217,14 @@ private:
                 return "no navigation bar with a button \"" + step.word + "\" is shown";
             return tapAt(at->x, at->y);
         }
+        case Verb::Bulletin:
+            if (host::Status posted = m_device.postBulletin(step.word, step.title, step.message); !posted)
+                return posted.error;
+            return std::nullopt;
+        case Verb::Alert:
+            if (host::Status shown = m_device.showSystemAlert(step.word); !shown)
+                return shown.error;
+            return std::nullopt;
         case Verb::Expect: {
             flushTrace();
             host::DeviceState state = m_device.state();

@@ -84,6 +84,14 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"expect view 500#x hidden no\n", 1, "\"500#x\" is not TAG#N"},
         {"expect views 500 many\n", 1, "\"many\" is not a count"},
         {"expect view 2 frame.y >= far\n", 1, "\"far\" is not a number to compare with"},
+        {"bulletin\n", 1, "expected: bulletin APP TITLE [MESSAGE]"},
+        {"bulletin com.apple.MobileSMS\n", 1, "expected: bulletin APP TITLE [MESSAGE]"},
+        {"bulletin com.apple.MobileSMS \"Anna Haro\n", 1, "the title's quote is not closed"},
+        {"bulletin com.apple.MobileSMS \"\" hi\n", 1, "the bulletin's title is empty"},
+        {"bulletin com.apple.MobileSMS \"  \" hi\n", 1, "the bulletin's title is empty"},
+        {"bulletin com.apple.MobileSMS \"Anna\"Haro hi\n", 1, "a blank must follow the title's closing quote"},
+        {"bulletin com.apple.MobileSMS \"a\\b\" hi\n", 1, "a backslash in a quoted TITLE must start"},
+        {"alert\n", 1, "expected: alert TEXT"},
     };
     for (const Case& c : cases) {
         Result result = run(c.scenario);
@@ -171,6 +179,41 @@ TEST_F(RunTest, AStepTheDeviceRefusesFails)
     result = run("button Save\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("no navigation bar with a button \"Save\" is shown"), std::string::npos) << result.err;
+}
+
+// Notifications come only to a lock screen that is up, from installed applications.
+TEST_F(RunTest, ARefusedNotificationFailsWithItsLine)
+{
+    struct Case {
+        std::string scenario;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"bulletin com.example.none Hi\n", "<stdin>:1: bulletin com.example.none Hi: no application \"com.example.none\" is installed"},
+        {"drag 62 H-48 300 H-48\nwait 1\nbulletin com.apple.MobileSMS Hi there\n",
+            "<stdin>:3: bulletin com.apple.MobileSMS Hi there: the lock screen is not up"},
+        {"drag 62 H-48 300 H-48\nwait 1\nalert Low Battery\n", "<stdin>:3: alert Low Battery: the lock screen is not up"},
+    };
+    for (const Case& c : cases) {
+        Result result = run(c.scenario);
+        EXPECT_EQ(result.status, 1) << c.scenario;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+}
+
+// A bulletin's quoted title keeps its blanks and escapes; the message is the rest of the line.
+TEST_F(RunTest, BulletinLinesAndTheirDump)
+{
+    Result result = run("bulletin com.apple.MobileSMS \"Anna \\\"Ann\\\" Haro \\\\\"   See you   at 8 # not a comment\n"
+                        "bulletin com.apple.mobilemail Invoice\n"
+                        "dump\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json bulletins = lines(result.out).back()["bulletins"];
+    EXPECT_EQ(bulletins["count"], 2);
+    EXPECT_EQ(bulletins["shown"][1], json({{"kind", "bulletin"}, {"app", "com.apple.MobileSMS"},
+                                          {"title", "Anna \"Ann\" Haro \\"}, {"message", "See you   at 8 # not a comment"}, {"floating", false}}));
+    EXPECT_EQ(bulletins["shown"][0]["message"], "");
+    EXPECT_EQ(bulletins["list"], json({{"frame", {0, 96, 320, 288}}, {"hidden", false}, {"alpha", 1}}));
 }
 
 TEST_F(RunTest, TheTraceIsJsonLinesInTimeOrder)

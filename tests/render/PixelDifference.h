@@ -1,0 +1,36 @@
+#pragma once
+// Pixel tests inside a view's own frame: where a view is presented on screen, and how many pixels
+// of two pictures (2 per point) differ inside and outside a rectangle.
+
+#include "platform/uikit/View.h"
+#include "sim/render/Picture.h"
+
+namespace rendertest {
+
+// Where a view is presented, in screen points.
+inline quartz::Rect onScreen(uikit::View& view)
+{
+    quartz::Rect frame = view.presentedFrame();
+    if (uikit::View* parent = view.superview())
+        frame.origin = parent->convertPointTo(frame.origin, nullptr);
+    return frame;
+}
+
+// Pixels whose centres lie inside / outside `r` and differ between the pictures.
+struct Difference {
+    int inside = 0, outside = 0, area = 0;
+};
+inline Difference compare(const ombrel::sim::Picture& a, const ombrel::sim::Picture& b, const quartz::Rect& r)
+{
+    Difference d;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool in = quartz::rectContainsPoint(r, { (x + 0.5f) / 2, (y + 0.5f) / 2 });
+            d.area += in;
+            if (a.at(x, y) != b.at(x, y))
+                ++(in ? d.inside : d.outside);
+        }
+    return d;
+}
+
+} // namespace rendertest
