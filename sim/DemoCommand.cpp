@@ -12,6 +12,8 @@
 #include "plugins/PluginIdentifiers.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,33 @@ std::vector<uikit::View*> lockViewIcons(const host::Device& device, std::int32_t
                     if (sub->tag() == tag)
                         found.push_back(sub.get());
     return found;
+}
+
+// The floating notification's frame on the screen, while one floats.
+std::optional<quartz::Rect> floatingBulletinFrame(const host::Device& device)
+{
+    std::function<uikit::View*(uikit::View*)> find = [&](uikit::View* view) -> uikit::View* {
+        if (view->className() == "SBAwayBulletinFloatingCell")
+            return view;
+        for (const auto& sub : view->subviews())
+            if (uikit::View* found = find(sub.get()))
+                return found;
+        return nullptr;
+    };
+    for (uikit::Window* window : device.windows()) {
+        uikit::View* cell = find(window);
+        if (!cell || cell->isHidden())
+            continue;
+        quartz::Rect r = cell->frame();
+        for (uikit::View* up = cell->superview(); up; up = up->superview()) {
+            if (up->isHidden())
+                return std::nullopt;
+            r.origin.x += up->frame().origin.x - up->bounds().origin.x;
+            r.origin.y += up->frame().origin.y - up->bounds().origin.y;
+        }
+        return r;
+    }
+    return std::nullopt;
 }
 
 struct Finger {
@@ -181,6 +210,27 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     film.moment("A tap beside it: it slides back");
     film.film(0.5);
 
+    // A message arrives and floats above the list; a swipe to the left clears it.
+    phase("a message arriving");
+    if (host::Status posted = device->postBulletin("com.apple.MobileSMS", "Anna Haro", "Dinner at 8? I booked the place by the river."); !posted) {
+        err << "ombrel demo: the message did not arrive: " << posted.error << '\n';
+        return 1;
+    }
+    film.film(0.6);
+    film.moment("A message arrives");
+    std::optional<quartz::Rect> floating = floatingBulletinFrame(*device);
+    if (!floating) {
+        err << "ombrel demo: the message does not float on the lock screen\n";
+        return 1;
+    }
+    phase("swiping the message away");
+    Finger swipe { *device, { floating->origin.x + floating->size.width * 0.75f, floating->origin.y + floating->size.height / 2 } };
+    device->touchDown(swipe.at.x, swipe.at.y);
+    film.film(0.3, swipe.to({ floating->origin.x + floating->size.width * 0.15f, swipe.at.y }));
+    film.moment("Swiped to the left");
+    device->touchUp(swipe.at.x, swipe.at.y);
+    film.film(0.5);
+
     phase("touching the thumb");
     Finger finger { *device, thumb[0]->center() };
     device->touchDown(finger.at.x, finger.at.y);
@@ -239,12 +289,13 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::optional<std::string> missing = missingStep(trace,
         { { "lockViewCreated" }, { "lockScreenShown" }, { "notificationPosted", "name", "sideViewDidOpen" },
-            { "notificationPosted", "name", "sideViewDidClose" }, { "unlockRequested" }, { "unlocked" },
+            { "notificationPosted", "name", "sideViewDidClose" }, { "bulletinShown", "title", "Anna Haro" },
+            { "bulletinRemoved", "title", "Anna Haro" }, { "unlockRequested" }, { "unlocked" },
             { "applicationLaunched", "bundleID", "com.apple.Preferences" } });
     out << "ombrel demo: " << profile->name << ", " << film.frameCount() << " frames at " << DemoRecorder::kFramesPerSecond
         << " per second (" << double(film.frameCount()) / DemoRecorder::kFramesPerSecond << " s of screen time)\n";
     out << "  happened      the lock screen came up; the contacts panel came in from the right edge and went\n"
-           "                back; the thumb brought the icons in, crossed the row, opened the folder and chose\n"
+           "                back; a message arrived and a swipe to the left cleared it; the thumb brought the icons in, crossed the row, opened the folder and chose\n"
            "                Settings; the release rained the icons away, unlocked the phone and brought "
         << state.frontApplication.value_or("nothing") << " to the front (" << trace.size() << " events)\n";
     out << "  frames        " << film.framePath(1) << " ... " << film.framePath(film.frameCount()) << '\n';
