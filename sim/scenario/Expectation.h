@@ -10,6 +10,10 @@
 //   expect front BUNDLEID|none           the application in front
 //   expect state KEY VALUE [~TOL]        a value of the library's process-wide state (dump "state")
 //   expect lockview FIELD VALUE [~TOL]   a field of the lock view (dump "lockView")
+//   expect statusbar PATH VALUE [~TOL]   a value of the status bar (dump "statusBar"): style, frame.y ...
+//   expect lockscreen PATH VALUE [~TOL]  a value of the stock lock view's elements (dump
+//                                        "lockScreen"): topBar.frame.h, topBar.labels.0.text,
+//                                        wallpaperAlpha, chargingView, plugins.0 ...
 //   expect setting KEY VALUE [~TOL]      a value of the settings file as it is stored now (null when
 //                                        the key, or the file, is missing)
 //   expect view TAG PATH VALUE [~TOL]    a property of the frontmost view with that tag, named by its
@@ -33,7 +37,8 @@
 
 namespace ombrel::sim {
 
-enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, LockView, Setting, View, NoView, ViewCount };
+enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, LockView, StatusBar, LockScreen, Setting,
+    View, NoView, ViewCount };
 enum class Comparison { Same, AtLeast, AtMost, Above, Below };
 
 struct Expectation {

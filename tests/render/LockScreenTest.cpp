@@ -5,6 +5,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Window.h"
 #include "sim/render/Renderer.h"
+#include "tests/render/PictureDifference.h"
 #include "tests/lockview/DeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 using ombrel::sim::Picture;
 using quartz::Rect;
 using runtime::Object;
+using rendertest::compare;
+using rendertest::Difference;
+using rendertest::onScreen;
 
 namespace {
 
@@ -31,33 +35,7 @@ struct LockScreen : lockviewtest::DeviceFixture {
     }
 };
 
-// Where a subview of the lock view is presented, in screen points.
-Rect onScreen(uikit::View& view)
-{
-    Rect frame = view.presentedFrame();
-    if (uikit::View* parent = view.superview())
-        frame.origin = parent->convertPointTo(frame.origin, nullptr);
-    return frame;
-}
-
 quartz::Point centre(const Rect& r) { return { quartz::midX(r), quartz::midY(r) }; }
-
-// Pixels (2 per point) whose centres lie inside / outside `r` and differ between the pictures.
-struct Difference {
-    int inside = 0, outside = 0, area = 0;
-};
-Difference compare(const Picture& a, const Picture& b, const Rect& r)
-{
-    Difference d;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            bool in = quartz::rectContainsPoint(r, { (x + 0.5f) / 2, (y + 0.5f) / 2 });
-            d.area += in;
-            if (a.at(x, y) != b.at(x, y))
-                ++(in ? d.inside : d.outside);
-        }
-    return d;
-}
 
 class Profiles : public LockScreen, public ::testing::WithParamInterface<const char*> { };
 
