@@ -14,7 +14,7 @@
 #include "platform/runtime/Send.h"
 #include "platform/services/media/MediaLibraryStore.h"
 #include "platform/uikit/Color.h"
-#include "platform/uikit/Font.h"
+#include "platform/uikit/Font.h" // uikit::kBoldSystemFontName
 #include "tests/host/TestDevice.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -185,7 +185,10 @@ TEST(HostDateHeader, ClockAndDateLabels)
     static runtime::ImpOf<Object*, Float, Point, Object*> previous;
     previous = replace<Object*, Float, Point, Object*>("SBAwayDateView", "labelWithFontSize:origin:fontName:",
         +[](Object* self, Sel cmd, Float size, Point origin, Object* font) {
-            made.emplace_back(size, font ? static_cast<uikit::Font*>(font)->name : "");
+            // What a replacement reads of the font: its name and size, through the runtime.
+            made.emplace_back(font ? runtime::send<Float>(font, Sel("pointSize")) : 0,
+                font ? runtime::send<std::string>(font, Sel("fontName")) : "");
+            EXPECT_EQ(made.back().first, size);
             return previous(self, cmd, size, origin, font);
         });
     relock(d);
