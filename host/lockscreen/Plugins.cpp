@@ -84,6 +84,7 @@ runtime::Ref<PluginController> makeNowPlayingPlugin(Rect frame)
     runtime::Ref<PluginController> c = make("NowPlayingArtPluginController", frame);
     if (!c)
         return nullptr;
+    c->view->setBackgroundColor(uikit::Color::make(0, 0, 0, 0.6f).get()); // the player's dark backdrop
     const float w = frame.size.width, side = std::max(0.f, std::min(w - 80, frame.size.height - 60));
     const float x = (w - side) / 2, top = 8;
     auto artwork = uikit::ImageView::make(quartz::makeRect(x, top, side, side));

@@ -3,7 +3,7 @@
 // "viewWillAppear:" void(bool), which shows the plug-in (trace `pluginShown` {plugin: its class})
 // unless it was disabled. Its subclasses override neither:
 // - "NowPlayingArtPluginController": the music player's, while the media controls show. Its view
-//   holds the album artwork (a "UIImageView", "AlbumArtwork") and, under it, a
+//   (a dark translucent backdrop between the top bar and the slider) holds the album artwork (a "UIImageView", "AlbumArtwork") and, under it, a
 //   "NowPlayingReflectionView" (an image view, "AlbumReflection").
 // - "RCLockScreenController": another stock plug-in, a strip under the top bar; "disable" void()
 //   switches it off for good (its view leaves the lock screen; trace `pluginDisabled` {plugin}).
