@@ -89,6 +89,47 @@ struct BulletinListState {
     bool hidden = true;
     double alpha = 1;
 };
+// What the lock screen's stock elements show, as plain values (32-bit values as their shortest
+// decimal). Frames are in the superview's points: the status bar's in its window, the top bar's
+// and the other elements' in the lock view, a label's in the date view.
+struct Frame {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Frame&) const = default;
+};
+struct Colour {
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    bool operator==(const Colour&) const = default;
+};
+struct StatusBarLook {
+    std::int32_t style = 0;       // 0 default grey, 1 black translucent, 2 black opaque
+    Frame frame;
+    bool hidden = false;
+    double backgroundAlpha = 1;   // the background view's
+    std::optional<Colour> backgroundColor; // the bar's own; nothing when it has none
+};
+struct LabelLook {
+    std::string text, font;       // font: its name, "" for none
+    double size = 0;              // points
+    Colour colour;
+    Frame frame;
+    bool hidden = false;
+    double alpha = 1;
+};
+struct TopBarLook {
+    Frame frame;
+    double alpha = 1;
+    bool hidden = false;
+    std::string image;            // the bar's image name, "" for none or a nameless one
+    std::vector<LabelLook> labels; // the date view's labels, back to front
+};
+struct LockScreenLook {
+    std::optional<TopBarLook> topBar;
+    double wallpaperAlpha = 1;
+    std::optional<Frame> chargingView;
+    std::string chargingImage;
+    std::optional<Frame> assistantBar;
+    std::vector<std::string> plugins;    // the class of each plug-in shown, back to front
+};
 
 struct DeviceState {
     double time = 0;                          // virtual seconds since boot
@@ -116,6 +157,11 @@ struct DeviceState {
     // The lock screen's notifications and its list; none without a lock screen.
     std::vector<ShownBulletin> bulletins;
     std::optional<BulletinListState> bulletinList;
+    // Music playing (its controls show on the lock screen) and the charger plugged in.
+    bool mediaControls = false;
+    bool charging = false;
+    std::optional<StatusBarLook> statusBar;   // nothing without a status bar
+    std::optional<LockScreenLook> lockScreen; // nothing without a stock lock view
 };
 
 class Device {
@@ -157,6 +203,13 @@ public:
     virtual Status showSystemAlert(const std::string& text) = 0;
     // The voice assistant comes up over the lock screen (home button held) or goes away.
     virtual void setAssistantShowing(bool) = 0;
+    // Music starts or stops playing: the lock screen shows its controls or takes them away (and
+    // so does every later lock screen).
+    virtual void setMediaControlsShowing(bool) = 0;
+    // The charger is plugged in or out: the lock screen's charging view comes or goes.
+    virtual void setCharging(bool) = 0;
+    // The other stock lock-screen plug-in is wanted on the lock screen, or no longer.
+    virtual void setRemotePluginShowing(bool) = 0;
 
     virtual DeviceState state() const = 0;
 

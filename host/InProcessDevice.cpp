@@ -8,6 +8,8 @@
 #include "host/hardware/Hardware.h"
 #include "host/lockscreen/AwayController.h"
 #include "host/lockscreen/Bulletins.h"
+#include "host/lockscreen/AwayElements.h"
+#include "host/lockscreen/LockScreenLook.h"
 #include "host/statusbar/StatusBar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -72,6 +74,8 @@ public:
         sb.options.mediaControls |= profile->mediaControls;
         sb.options.charging |= profile->charging;
         sb.options.androidLock |= profile->androidLock;
+        sb.mediaControls = sb.options.mediaControls;
+        sb.charging = sb.options.charging;
         sb.options.omitClasses.insert(sb.options.omitClasses.end(), profile->omitClasses.begin(), profile->omitClasses.end());
         float w = float(profile->screenWidth), h = float(profile->screenHeight);
         uikit::Screen::main()->setBounds(quartz::makeRect(0, 0, w, h));
@@ -225,26 +229,31 @@ public:
 
     void setAssistantShowing(bool showing) override
     {
+        withLockView([showing](AwayView& view) { showAssistant(view, showing); });
+    }
+
+    void setMediaControlsShowing(bool showing) override
+    {
         if (killed())
             return;
-        runtime::AutoreleasePool pool;
-        AwayController* c = AwayController::shared();
-        AwayView* view = c ? c->awayView.get() : nullptr;
-        if (!view || showing == bool(view->assistantView))
+        springBoard().mediaControls = showing;
+        withLockView([showing](AwayView& view) { showMediaControls(view, showing, true); });
+    }
+
+    void setCharging(bool charging) override
+    {
+        if (killed())
             return;
-        static const Sel willAppear("noteAssistantWillAppear"), didHide("noteAssistantDidHide");
-        if (showing) {
-            quartz::Rect b = view->bounds();
-            view->assistantView = uikit::View::make("SBAssistantAwayBottomView",
-                quartz::makeRect(0, b.size.height - kLockBarHeight, b.size.width, kLockBarHeight));
-            if (view->assistantView)
-                view->addSubview(view->assistantView);
-            runtime::send(view, willAppear);
-        } else {
-            view->assistantView->removeFromSuperview();
-            view->assistantView = nullptr;
-            runtime::send(view, didHide);
-        }
+        springBoard().charging = charging;
+        withLockView([charging](AwayView& view) { showChargingView(view, charging); });
+    }
+
+    void setRemotePluginShowing(bool showing) override
+    {
+        if (killed())
+            return;
+        springBoard().remotePlugin = showing;
+        withLockView([showing](AwayView& view) { showRemotePlugin(view, showing); });
     }
 
     DeviceState state() const override
@@ -278,6 +287,10 @@ public:
             s.bulletins = shownBulletins(c->awayView->bulletinController);
             s.bulletinList = bulletinListState(c->awayView->bulletinController);
         }
+        s.mediaControls = sb.mediaControls;
+        s.charging = sb.charging;
+        if (sb.booted)
+            describeLockScreen(s);
         return s;
     }
 
@@ -306,6 +319,19 @@ public:
 
 private:
     static bool killed() { return springBoard().killed; }
+
+    // Changes the lock view on screen, if any, then looks at the lock window as every operation does.
+    template<class F>
+    void withLockView(F change)
+    {
+        if (killed())
+            return;
+        runtime::AutoreleasePool pool;
+        AwayController* c = AwayController::shared();
+        if (c && c->awayView)
+            change(*c->awayView);
+        observe();
+    }
 
     // The phone's hardware layer: it wakes the screen and notes user activity, then hands the raw
     // touch to the platform's router, which picks the window and the view.

@@ -39,6 +39,11 @@ struct SpringBoard {
     runtime::Ref<uikit::View> statusBar; // a "UIStatusBar"
 
     std::optional<std::string> frontApplication;
+    // Music playing (the lock screen shows its controls), the charger plugged in, the other stock
+    // plug-in wanted on the lock screen: from the boot options, then from the device.
+    bool mediaControls = false;
+    bool charging = false;
+    bool remotePlugin = false;
     bool screenDimmed = false;
     bool asleep = false;
 

@@ -4,6 +4,7 @@
 #include "host/lockscreen/Bulletins.h"
 #include "host/lockscreen/Camera.h"
 #include "host/lockscreen/LockBar.h"
+#include "host/statusbar/StatusBar.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Screen.h"
@@ -49,8 +50,8 @@ void activate(Object* self, Sel)
     runtime::send(c->window, displayAlert, self);
     c->firstResponder = runtime::send<bool>(c->awayView, canBecome);
     runtime::send(c->awayView, inCall);
-    // The lock screen's status bar is translucent black.
-    runtime::send(springBoard().statusBar, requestStyle, std::int32_t(2), static_cast<Object*>(nullptr));
+    // The lock screen's status bar is opaque black, above the top bar.
+    runtime::send(springBoard().statusBar, requestStyle, kStatusBarStyleBlackOpaque, static_cast<Object*>(nullptr));
     Trace::shared().record("lockScreenShown");
     c->startDimTimer();
 }
@@ -103,7 +104,7 @@ void awayViewFinishedAnimatingOut(Object* self, Sel, Object*)
     c->awayView = nullptr;
     c->stopDimTimer();
     springBoard().screenDimmed = false;
-    runtime::send(springBoard().statusBar, requestStyle, std::int32_t(0), static_cast<Object*>(nullptr));
+    runtime::send(springBoard().statusBar, requestStyle, kStatusBarStyleDefault, static_cast<Object*>(nullptr));
     Trace::shared().record("unlocked");
     bringChosenApplicationToFront();
 }
@@ -122,7 +123,7 @@ void restartDimTimer(Object* self, Sel)
     me(self)->startDimTimer();
 }
 
-bool isShowingMediaControls(Object*, Sel) { return springBoard().options.mediaControls; }
+bool isShowingMediaControls(Object*, Sel) { return springBoard().mediaControls; }
 bool isAndroidLockEnabled(Object*, Sel) { return true; }
 bool shouldShowLockStatusBarTime(Object*, Sel) { return false; } // the date header shows it
 void showTestBulletin(Object* self, Sel)

@@ -3,12 +3,15 @@
 #include "host/Trace.h"
 #include "host/apps/HomeScreen.h"
 #include "host/lockscreen/AwayController.h"
+#include "host/lockscreen/AwayElements.h"
 #include "host/lockscreen/Bulletins.h"
 #include "host/lockscreen/Extras.h"
 #include "host/lockscreen/LockBar.h"
 #include "host/lockscreen/TopBar.h"
+#include "host/statusbar/StatusBar.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "platform/uikit/Color.h"
 #include "platform/uikit/ImageView.h"
 
 namespace host {
@@ -39,51 +42,46 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
         return nullptr;
     float w = frame.size.width, h = frame.size.height;
     static const Sel mediaControls("isShowingMediaControls"), setAlpha("setAlpha:"), setImage("setImage:"),
-        shadowImage("shadowImage"), showControls("setIsShowingControls:"), viewWillAppear("viewWillAppear:"),
-        charging("shouldShowChargingView"), lockBar("lockBar"), view("view");
+        shadowImage("shadowImage"), lockBar("lockBar"), view("view");
     bool controls = runtime::send<bool>(AwayController::shared(), mediaControls);
     float barHeight = controls ? kTopBarHeightWithControls : kTopBarHeight;
+    // The top bar sits under the status bar; what lies under the bar follows its bottom edge.
+    const float barBottom = kStatusBarHeight + barHeight;
 
+    // Black behind the wallpaper: a dimmed wallpaper darkens, rather than showing the home screen.
+    v->setBackgroundColor(uikit::Color::blackColor());
     v->wallpaper = decoration("SBWallpaperView", quartz::makeRect(0, 0, w, h));
     v->addSubview(v->wallpaper);
     runtime::send(v->wallpaper, setImage, uikit::Image::named(wallpaperImageName())); // the tall screen has its own
     runtime::send(v->wallpaper, setAlpha, quartz::Float(1));
 
-    v->bulletinController = makeBulletinListController(quartz::makeRect(0, barHeight, w, h - barHeight - kLockBarHeight));
+    v->bulletinController = makeBulletinListController(quartz::makeRect(0, barBottom, w, h - barBottom - kLockBarHeight));
     if (auto* list = static_cast<uikit::View*>(runtime::send<Object*>(v->bulletinController, view)))
         v->addSubview(list);
 
-    v->topBar = decoration("TPLCDBar", quartz::makeRect(0, 0, w, barHeight));
-    v->topBar->setFrame(quartz::makeRect(0, 0, w, barHeight));
+    v->topBar = decoration("TPLCDBar", quartz::makeRect(0, kStatusBarHeight, w, barHeight));
     // The bar takes touches (it holds the music controls when they show), so recognisers on it see
     // them; what it does not handle goes up the responder chain to the stock lock view as before.
     v->topBar->setUserInteractionEnabled(true);
     runtime::send(v->topBar, setImage, uikit::Image::named("LCDBarBackground"));
     v->addSubview(v->topBar);
     if (auto* shadow = runtime::send<Object*>(runtime::lookUpClass("TPLCDBar"), shadowImage)) {
-        auto shadowView = uikit::ImageView::make(quartz::makeRect(0, barHeight, w, 8));
+        auto shadowView = uikit::ImageView::make(quartz::makeRect(0, barBottom, w, 8));
         shadowView->setImage(static_cast<uikit::Image*>(shadow));
         shadowView->setUserInteractionEnabled(false);
         v->addSubview(shadowView);
+        v->topBarShadow = shadowView;
     }
     v->dateView = decoration("SBAwayDateView", quartz::makeRect(0, 0, w, barHeight));
     v->topBar->addSubview(v->dateView);
-    if (controls) {
-        runtime::send(v->dateView, showControls, true);
-        v->pluginController = makePluginController(quartz::makeRect(0, barHeight, w, 100));
-        runtime::send(v->pluginController, viewWillAppear, true);
-        if (auto* plugin = static_cast<uikit::View*>(runtime::send<Object*>(v->pluginController, view)))
-            v->addSubview(plugin);
-    }
+    placeTopBar(*v, barHeight);
+    showMediaControls(*v, controls, false);
 
     v->lockBar = decoration("SBAwayLockBar", quartz::makeRect(0, h - kLockBarHeight, w, kLockBarHeight));
     v->addSubview(v->lockBar);
 
-    if (runtime::send<bool>(v, charging)) {
-        v->chargingView = decoration("SBBatteryReflectionView", quartz::makeRect(0, barHeight + 40, w, 120));
-        runtime::send(v->chargingView, setImage, uikit::Image::named("BatteryReflection"));
-        v->addSubview(v->chargingView);
-    }
+    showChargingView(*v, springBoard().charging);
+    showRemotePlugin(*v, springBoard().remotePlugin);
     // Lays the bar out through "lockBar", as every use of the bar does.
     if (auto* bar = static_cast<uikit::View*>(runtime::send<Object*>(v, lockBar)); bar && bar->superview() == v)
         bar->setFrame(quartz::makeRect(0, h - kLockBarHeight, w, kLockBarHeight));
@@ -96,7 +94,7 @@ Object* awayTopBar(Object* self, Sel) { return me(self)->topBar.get(); }
 Object* awayDateView(Object* self, Sel) { return me(self)->dateView.get(); }
 Object* awayBulletinController(Object* self, Sel) { return me(self)->bulletinController.get(); }
 bool canBecomeFirstResponder(Object*, Sel) { return true; }
-bool shouldShowChargingView(Object*, Sel) { return springBoard().options.charging; }
+bool shouldShowChargingView(Object*, Sel) { return springBoard().charging; }
 void updateInCallInfo(Object*, Sel) { } // no call in progress on the simulated phone
 
 // The assistant covers the bottom of the lock screen: the stock slider fades while it shows.

@@ -5,7 +5,9 @@
 //
 // "initWithFrame:" builds, back to front: the wallpaper ("SBWallpaperView"), the bulletin list
 // (the "view" of its "SBAwayBulletinListController"), the top bar ("TPLCDBar" holding an
-// "SBAwayDateView"), and the stock slider bar ("SBAwayLockBar") at the bottom.
+// "SBAwayDateView", under the status bar) and its shadow, and the stock slider bar
+// ("SBAwayLockBar") at the bottom; then the media controls, the charging view and the other
+// plug-in when the phone wants them (`AwayElements.h`, which also turns them on and off later).
 //
 // Touches: the subviews take none, except the notification list's, which pass them up the
 // responder chain, so every touch on the lock screen reaches the four touch methods of this view
@@ -37,10 +39,12 @@ public:
 
     runtime::Ref<uikit::View> wallpaper;
     runtime::Ref<uikit::View> topBar;
+    runtime::Ref<uikit::View> topBarShadow;
     runtime::Ref<uikit::View> dateView;
     runtime::Ref<uikit::View> lockBar;
     runtime::Ref<runtime::Object> bulletinController;
     runtime::Ref<runtime::Object> pluginController; // media controls, when shown
+    runtime::Ref<runtime::Object> remotePlugin;     // the other stock plug-in, when asked for
     runtime::Ref<uikit::View> chargingView;
     runtime::Ref<uikit::View> assistantView;
 
@@ -59,5 +63,7 @@ inline constexpr float kKnobWidth = 82;
 inline constexpr float kKnobHeight = 52;
 inline constexpr float kTopBarHeight = 96;
 inline constexpr float kTopBarHeightWithControls = 133;
+inline constexpr float kChargingViewGap = 40; // between the top bar and the charging view
+inline constexpr float kChargingViewHeight = 120;
 
 } // namespace host

@@ -1,8 +1,10 @@
 #include "host/SpringBoard.h"
 #include "host/lockscreen/Extras.h"
 #include "host/lockscreen/Camera.h"
+#include "host/lockscreen/Plugins.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "platform/uikit/Color.h"
 #include "platform/uikit/ImageView.h"
 
 namespace host {
@@ -12,6 +14,13 @@ using runtime::Object;
 using runtime::Sel;
 
 namespace {
+
+// Its own, so a replacement of the wallpaper's alpha leaves other image views alone.
+void wallpaperSetAlpha(Object* self, Sel cmd, quartz::Float alpha)
+{
+    static runtime::Class* cls = runtime::lookUpClass("SBWallpaperView");
+    runtime::sendSuper(cls, self, cmd, alpha);
+}
 
 void reflectionSetImage(Object* self, Sel cmd, Object* image)
 {
@@ -23,26 +32,22 @@ Object* assistantInitWithFrame(Object* self, Sel cmd, Rect frame)
 {
     static runtime::Class* cls = runtime::lookUpClass("SBAssistantAwayBottomView");
     Object* made = runtime::sendSuper<Object*>(cls, self, cmd, frame);
-    if (auto* v = static_cast<uikit::View*>(made))
+    if (auto* v = static_cast<uikit::View*>(made)) {
         v->setUserInteractionEnabled(false);
+        v->setBackgroundColor(uikit::Color::make(0.05f, 0.05f, 0.08f, 0.9f).get()); // the assistant's dark glass
+    }
     return made;
 }
-
-class PluginController : public Object {
-public:
-    runtime::Ref<uikit::View> view;
-    bool visible = false;
-};
-
-Object* pluginView(Object* self, Sel) { return static_cast<PluginController*>(self)->view.get(); }
-void viewWillAppear(Object* self, Sel, bool) { static_cast<PluginController*>(self)->visible = true; }
 
 } // namespace
 
 void registerLockScreenExtras()
 {
     if (wanted("SBWallpaperView"))
-        runtime::ClassBuilder("SBWallpaperView", "UIImageView").instancesOf<uikit::ImageView>().registerClass();
+        runtime::ClassBuilder("SBWallpaperView", "UIImageView")
+            .instancesOf<uikit::ImageView>()
+            .method("setAlpha:", &wallpaperSetAlpha)
+            .registerClass();
     if (wanted("SBBatteryReflectionView"))
         runtime::ClassBuilder("SBBatteryReflectionView", "UIImageView")
             .instancesOf<uikit::ImageView>()
@@ -53,21 +58,8 @@ void registerLockScreenExtras()
             .instancesOf<uikit::View>()
             .method("initWithFrame:", &assistantInitWithFrame)
             .registerClass();
-    if (wanted("SBAwayViewPluginController"))
-        runtime::ClassBuilder("SBAwayViewPluginController", "NSObject")
-            .instancesOf<PluginController>()
-            .method("view", &pluginView)
-            .method("viewWillAppear:", &viewWillAppear)
-            .registerClass();
+    registerPluginClasses();
     registerCameraPreviewClass();
-}
-
-runtime::Ref<Object> makePluginController(Rect frame)
-{
-    runtime::Ref<Object> made = runtime::alloc(runtime::lookUpClass("SBAwayViewPluginController"));
-    if (auto* c = static_cast<PluginController*>(made.get()))
-        c->view = uikit::View::make("UIView", frame);
-    return made;
 }
 
 } // namespace host

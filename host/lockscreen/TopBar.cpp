@@ -54,19 +54,31 @@ Object* dateInitWithFrame(Object* self, Sel cmd, Rect frame)
     DateView* v = me(made);
     if (!v)
         return nullptr;
-    v->timeLabel = makeLabel(v, 60, { 0, 4 }, "LockClock-Light");
-    v->dateLabel = makeLabel(v, 17, { 0, 70 }, uikit::kBoldSystemFontName);
+    v->timeLabel = makeLabel(v, kClockFontSize, { 0, 2 }, kClockFontName);
+    v->dateLabel = makeLabel(v, kDateFontSize, { 0, 72 }, uikit::kBoldSystemFontName);
     return made;
 }
 
+// Title, artist and album under the clock, where the date was, each with its text.
 void resizeAndPositionNowPlayingLabels(Object* self, Sel)
 {
     DateView* v = me(self);
     float width = v->bounds().size.width;
-    if (v->titleLabel)
-        v->titleLabel->setFrame(quartz::makeRect(0, 92, width, 18));
-    if (v->artistLabel)
-        v->artistLabel->setFrame(quartz::makeRect(0, 110, width, 16));
+    static const Sel setText("setText:");
+    struct Line {
+        runtime::Ref<uikit::View>& label;
+        const std::string& text;
+        float y, height;
+    };
+    for (const Line& line : { Line { v->titleLabel, v->song.title, 74, 18 }, Line { v->artistLabel, v->song.artist, 92, 17 },
+             Line { v->albumLabel, v->song.album, 110, 17 } }) {
+        if (!line.label)
+            continue;
+        line.label->setFrame(quartz::makeRect(0, line.y, width, line.height));
+        runtime::send(line.label, setText, line.text);
+    }
+    if (v->dateLabel)
+        v->dateLabel->setHidden(v->showingControls);
 }
 
 void setIsShowingControls(Object* self, Sel, bool showing)
@@ -76,18 +88,25 @@ void setIsShowingControls(Object* self, Sel, bool showing)
         return;
     v->showingControls = showing;
     if (showing) {
-        v->titleLabel = makeLabel(v, 13, { 0, 92 }, uikit::kBoldSystemFontName);
-        v->artistLabel = makeLabel(v, 12, { 0, 110 }, uikit::kSystemFontName);
+        v->song = nowPlayingSong();
+        v->titleLabel = makeLabel(v, 14, { 0, 74 }, uikit::kBoldSystemFontName);
+        v->artistLabel = makeLabel(v, 13, { 0, 92 }, uikit::kSystemFontName);
+        v->albumLabel = makeLabel(v, 13, { 0, 110 }, uikit::kSystemFontName);
         static const Sel resize("resizeAndPositionNowPlayingLabels");
         runtime::send(v, resize);
     } else {
-        for (auto* label : { &v->titleLabel, &v->artistLabel }) {
+        for (auto* label : { &v->titleLabel, &v->artistLabel, &v->albumLabel }) {
             if (*label)
                 (*label)->removeFromSuperview();
             *label = nullptr;
         }
+        if (v->dateLabel)
+            v->dateLabel->setHidden(false);
     }
 }
+
+// The playing track's title, whether the controls show or not.
+std::string title(Object* self, Sel) { return me(self)->song.title; }
 
 } // namespace
 
@@ -112,6 +131,7 @@ void DateView::registerClass()
             .method("labelWithFontSize:origin:fontName:", &labelWithFontSize)
             .method("resizeAndPositionNowPlayingLabels", &resizeAndPositionNowPlayingLabels)
             .method("setIsShowingControls:", &setIsShowingControls)
+            .method("title", &title)
             .registerClass();
 }
 

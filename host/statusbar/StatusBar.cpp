@@ -1,9 +1,11 @@
 #include "host/SpringBoard.h"
 #include "host/statusbar/StatusBar.h"
+#include "host/Trace.h"
 #include "host/lockscreen/AwayController.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Color.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 
 namespace host {
@@ -23,6 +25,16 @@ runtime::Ref<uikit::View> box(uikit::View& parent, Rect frame, uikit::Color* col
     v->setBackgroundColor(colour);
     parent.addSubview(v.get());
     return v;
+}
+
+// The background of a style: the default grey strip (artwork), translucent black, opaque black.
+void paintBackground(uikit::ImageView& background, std::int32_t style)
+{
+    background.setImage(style == kStatusBarStyleDefault ? uikit::Image::named("StatusBarDefault").get() : nullptr);
+    runtime::Ref<uikit::Color> colour = style == kStatusBarStyleDefault ? uikit::Color::make(0.55f, 0.59f, 0.64f, 1)
+        : style == kStatusBarStyleBlackTranslucent                      ? uikit::Color::make(0, 0, 0, 0.5f)
+                                                                        : uikit::Color::make(0, 0, 0, 1);
+    background.setBackgroundColor(colour.get());
 }
 
 // The battery at the right end, always full: a white outline with its tip, the charge inside, and
@@ -49,9 +61,9 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
     if (!bar)
         return nullptr;
     bar->setUserInteractionEnabled(false);
-    bar->background = uikit::View::make(quartz::makeRect(0, 0, frame.size.width, frame.size.height));
-    bar->background->setBackgroundColor(uikit::Color::make(0.45f, 0.5f, 0.55f, 1).get());
+    bar->background = uikit::ImageView::make(quartz::makeRect(0, 0, frame.size.width, frame.size.height));
     bar->addSubview(bar->background);
+    paintBackground(*bar->background, bar->style);
     auto label = uikit::Label::make(quartz::makeRect(0, 2, frame.size.width, frame.size.height - 4));
     label->setFont(uikit::Font::boldSystemFont(14).get());
     label->setTextAlignment(1);
@@ -62,24 +74,26 @@ Object* initWithFrame(Object* self, Sel cmd, Rect frame)
     return made;
 }
 
+// The new background fades in up to the bar's background alpha, so a bar whose background was
+// taken away keeps none.
 void crossfadeToNewBackgroundView(Object* self, Sel)
 {
     StatusBar* bar = me(self);
     bar->backgroundStyle = bar->style;
     if (!bar->background)
         return;
-    runtime::Ref<uikit::View> background = bar->background;
-    runtime::Ref<uikit::Color> color = bar->style == 0 ? uikit::Color::make(0.45f, 0.5f, 0.55f, 1)
-        : bar->style == 1                               ? uikit::Color::make(0, 0, 0, 1)
-                                                        : uikit::Color::make(0, 0, 0, 0.5f);
-    background->setBackgroundColor(color.get());
+    runtime::Ref<uikit::ImageView> background = bar->background;
+    paintBackground(*background, bar->style);
     background->setAlpha(0);
-    uikit::View::animate(0.25, [&] { background->setAlpha(1); });
+    const quartz::Float alpha = bar->backgroundAlpha;
+    uikit::View::animate(kStatusBarCrossfadeDuration, [&] { background->setAlpha(alpha); });
 }
 
 void requestStyle(Object* self, Sel, std::int32_t style, Object*)
 {
     StatusBar* bar = me(self);
+    if (bar->style != style)
+        Trace::shared().record("statusBarStyleChanged", { { "style", style } });
     bar->style = style;
     static const Sel crossfade("_crossfadeToNewBackgroundView"), showTime("shouldShowLockStatusBarTime");
     runtime::send(self, crossfade);
@@ -94,6 +108,15 @@ void requestStyle(Object* self, Sel, std::int32_t style, Object*)
 
 std::int32_t styleMethod(Object* self, Sel) { return me(self)->style; }
 
+void setBackgroundAlpha(Object* self, Sel, quartz::Float alpha)
+{
+    StatusBar* bar = me(self);
+    bar->backgroundAlpha = alpha;
+    if (bar->background)
+        bar->background->setAlpha(alpha);
+}
+quartz::Float backgroundAlphaMethod(Object* self, Sel) { return me(self)->backgroundAlpha; }
+
 } // namespace
 
 void StatusBar::registerClass()
@@ -105,6 +128,8 @@ void StatusBar::registerClass()
             .method("_crossfadeToNewBackgroundView", &crossfadeToNewBackgroundView)
             .method("requestStyle:animationParameters:", &requestStyle)
             .method("style", &styleMethod)
+            .method("setBackgroundAlpha:", &setBackgroundAlpha)
+            .method("backgroundAlpha", &backgroundAlphaMethod)
             .registerClass();
 }
 

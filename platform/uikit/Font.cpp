@@ -16,6 +16,8 @@ Object* systemFontOfSize(Object*, Sel, Float size) { return runtime::autorelease
 Object* boldSystemFontOfSize(Object*, Sel, Float size) { return runtime::autorelease(Font::boldSystemFont(size).leak()); }
 
 Float leading(Object* o, Sel) { return std::round(static_cast<Font*>(o)->pointSize * kLeadingFactor); }
+std::string fontName(Object* o, Sel) { return static_cast<Font*>(o)->name; }
+Float pointSize(Object* o, Sel) { return static_cast<Font*>(o)->pointSize; }
 
 runtime::Class* fontClass()
 {
@@ -25,6 +27,8 @@ runtime::Class* fontClass()
                                      .classMethod("systemFontOfSize:", &systemFontOfSize)
                                      .classMethod("boldSystemFontOfSize:", &boldSystemFontOfSize)
                                      .method("leading", &leading)
+                                     .method("fontName", &fontName)
+                                     .method("pointSize", &pointSize)
                                      .registerClass();
     return cls;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "UIFont": a font name and a point size. The renderer maps names to installed faces.
+// "UIFont": a font name ("fontName" std::string()) and a point size ("pointSize" Float()). The
+// renderer maps names to installed faces.
 // "leading" (Float()): the distance from one line's baseline to the next, the same for every face
 // here: the point size times kLeadingFactor, rounded to whole points (22 for 17 points).
 

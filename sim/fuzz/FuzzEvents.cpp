@@ -396,6 +396,14 @@ bool EventGenerator::planListSwipe(const host::Device& device)
     return true;
 }
 
+// What the phone does by itself under the lock screen: music starting or stopping, the charger
+// plugged in or out, the voice assistant coming up or going.
+std::string EventGenerator::phoneStateLine()
+{
+    static const char* const kWhat[] = { "media", "charging", "assistant" };
+    return std::string(kWhat[pick(std::size(kWhat))]) + (chance(0.5) ? " on" : " off");
+}
+
 std::string EventGenerator::setLine()
 {
     if (chance(0.1))
@@ -514,6 +522,8 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (!m_down && chance(0.04))
         return "tap W/2 50"; // the date header: a quick action, the note among them
+    if (!m_down && chance(0.03))
+        return phoneStateLine();
     double r = uniform(0, 1);
     if (r < 0.40) {
         planGesture();

@@ -75,6 +75,7 @@ private:
     std::string setRawLine();
     std::string garbageLine();
     std::string waitLine();
+    std::string phoneStateLine();
     double uniform(double from, double to);
     bool chance(double p);
     std::size_t pick(std::size_t n);

@@ -36,6 +36,41 @@ Json matrix(const quartz::Transform3D& t)
     return out;
 }
 
+Json frame(const host::Frame& f) { return Json::array({ f.x, f.y, f.width, f.height }); }
+Json colour(const host::Colour& c) { return Json::array({ c.red, c.green, c.blue, c.alpha }); }
+
+Json statusBar(const std::optional<host::StatusBarLook>& bar)
+{
+    if (!bar)
+        return nullptr;
+    return { { "style", bar->style }, { "frame", frame(bar->frame) }, { "hidden", bar->hidden },
+        { "backgroundAlpha", bar->backgroundAlpha },
+        { "backgroundColor", bar->backgroundColor ? colour(*bar->backgroundColor) : Json(nullptr) } };
+}
+
+Json lockScreen(const host::DeviceState& s)
+{
+    if (!s.lockScreen)
+        return nullptr;
+    const host::LockScreenLook& look = *s.lockScreen;
+    Json topBar = nullptr;
+    if (look.topBar) {
+        Json labels = Json::array();
+        for (const host::LabelLook& l : look.topBar->labels)
+            labels.push_back({ { "text", l.text }, { "font", l.font }, { "size", l.size }, { "colour", colour(l.colour) },
+                { "frame", frame(l.frame) }, { "hidden", l.hidden }, { "alpha", l.alpha } });
+        topBar = { { "frame", frame(look.topBar->frame) }, { "alpha", look.topBar->alpha }, { "hidden", look.topBar->hidden },
+            { "image", look.topBar->image.empty() ? Json(nullptr) : Json(look.topBar->image) }, { "labels", std::move(labels) } };
+    }
+    Json charging = nullptr;
+    if (look.chargingView)
+        charging = { { "frame", frame(*look.chargingView) },
+            { "image", look.chargingImage.empty() ? Json(nullptr) : Json(look.chargingImage) } };
+    return { { "mediaControls", s.mediaControls }, { "charging", s.charging }, { "topBar", std::move(topBar) },
+        { "wallpaperAlpha", look.wallpaperAlpha }, { "chargingView", std::move(charging) },
+        { "assistantBar", look.assistantBar ? frame(*look.assistantBar) : Json(nullptr) }, { "plugins", look.plugins } };
+}
+
 } // namespace
 
 std::optional<Json> libraryState(const host::Device& device)
@@ -112,6 +147,8 @@ Json dumpDevice(const host::Device& device)
         { "brightnessOverlay", deviceState.brightnessOverlayShown }, { "wifi", deviceState.wifi },
         { "bluetooth", deviceState.bluetooth }, { "airplaneMode", deviceState.airplaneMode },
         { "doNotDisturb", deviceState.doNotDisturb } };
+    out["statusBar"] = statusBar(deviceState.statusBar);
+    out["lockScreen"] = lockScreen(deviceState);
 
     Json shown = Json::array();
     for (const host::ShownBulletin& b : deviceState.bulletins)

@@ -5,6 +5,14 @@
 //    "hardware": {"torch": {camera position: mode (0 off, 1 on, 2 auto)} for the cameras with a
 //                torch, "brightness" (0 to 1), "brightnessOverlay", "wifi", "bluetooth",
 //                "airplaneMode", "doNotDisturb" (Booleans)},
+//    "statusBar": {"style" (0 default, 1 black translucent, 2 black opaque), "frame", "hidden",
+//                  "backgroundAlpha", "backgroundColor": [r, g, b, a] or null} or null,
+//    "lockScreen": the stock lock view's elements (null when there is none): {"mediaControls",
+//                  "charging" (what the phone is doing), "topBar": {"frame", "alpha", "hidden",
+//                  "image", "labels": [{"text", "font", "size", "colour": [r, g, b, a], "frame",
+//                  "hidden", "alpha"}] (the date view's, back to front)}, "wallpaperAlpha",
+//                  "chargingView": {"frame", "image"} or null, "assistantBar": frame or null,
+//                  "plugins": [class of each plug-in shown]},
 //    "state": the library's process-wide values (nulls when no library is loaded), with
 //             "sideViews": {"width" (the lock view's), "left", "right": {"class", "frame"} or
 //             null} (null without a lock view),

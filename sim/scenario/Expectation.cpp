@@ -255,11 +255,14 @@ std::optional<Expectation> parseExpectation(const std::vector<std::string>& word
             e.bundleID = words[1];
         return e;
     }
-    if (kind == "state" || kind == "hardware" || kind == "bulletins" || kind == "lockview" || kind == "setting") {
+    if (kind == "state" || kind == "hardware" || kind == "bulletins" || kind == "lockview" || kind == "setting" || kind == "statusbar"
+        || kind == "lockscreen") {
         e.kind = kind == "state" ? ExpectKind::State
             : kind == "hardware" ? ExpectKind::Hardware
             : kind == "bulletins" ? ExpectKind::Bulletins
             : kind == "lockview" ? ExpectKind::LockView
+            : kind == "statusbar" ? ExpectKind::StatusBar
+            : kind == "lockscreen" ? ExpectKind::LockScreen
                                  : ExpectKind::Setting;
         if (!arguments(2, 64, (kind + " KEY VALUE [~TOLERANCE]").c_str()))
             return std::nullopt;
@@ -291,7 +294,7 @@ std::optional<Expectation> parseExpectation(const std::vector<std::string>& word
         e.count = static_cast<std::size_t>(*count);
         return e;
     }
-    error = kind.empty() ? "expect what? (event, no-event, locked, keypad, dimmed, camera, front, state, hardware, bulletins, lockview, view, no-view, views)"
+    error = kind.empty() ? "expect what? (event, no-event, locked, keypad, dimmed, camera, front, state, hardware, bulletins, lockview, statusbar, lockscreen, view, no-view, views)"
                          : "unknown expectation \"" + kind + "\"";
     return std::nullopt;
 }
@@ -325,6 +328,14 @@ std::optional<std::string> check(const Expectation& e, Observation& o)
         return checkValue(atPath(o.dump["hardware"], e.name), "hardware " + e.name, e, o.device);
     case ExpectKind::Bulletins:
         return checkValue(atPath(o.dump["bulletins"], e.name), "bulletins " + e.name, e, o.device);
+    case ExpectKind::StatusBar:
+        if (!o.dump["statusBar"].is_object())
+            return std::string("there is no status bar");
+        return checkValue(atPath(o.dump["statusBar"], e.name), "statusBar " + e.name, e, o.device);
+    case ExpectKind::LockScreen:
+        if (!o.dump["lockScreen"].is_object())
+            return std::string("there is no stock lock view");
+        return checkValue(atPath(o.dump["lockScreen"], e.name), "lockScreen " + e.name, e, o.device);
     case ExpectKind::LockView:
         if (!o.dump["lockView"].is_object())
             return std::string("there is no lock view");

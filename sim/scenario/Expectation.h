@@ -12,6 +12,10 @@
 //   expect lockview FIELD VALUE [~TOL]   a field of the lock view (dump "lockView")
 //   expect bulletins PATH VALUE [~TOL]   the lock screen's notifications (dump "bulletins"): count,
 //                                        shown.0.title, shown.1.floating, list.hidden, list.frame.y ...
+//   expect statusbar PATH VALUE [~TOL]   a value of the status bar (dump "statusBar"): style, frame.y ...
+//   expect lockscreen PATH VALUE [~TOL]  a value of the stock lock view's elements (dump
+//                                        "lockScreen"): topBar.frame.h, topBar.labels.0.text,
+//                                        wallpaperAlpha, chargingView, plugins.0 ...
 //   expect setting KEY VALUE [~TOL]      a value of the settings file as it is stored now (null when
 //                                        the key, or the file, is missing)
 //   expect view TAG PATH VALUE [~TOL]    a property of the frontmost view with that tag, named by its
@@ -35,7 +39,8 @@
 
 namespace ombrel::sim {
 
-enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, Bulletins, LockView, Setting, View, NoView, ViewCount };
+enum class ExpectKind { Event, NoEvent, Locked, Keypad, Dimmed, Camera, Front, State, Hardware, Bulletins, LockView, StatusBar, LockScreen, Setting,
+    View, NoView, ViewCount };
 enum class Comparison { Same, AtLeast, AtMost, Above, Below };
 
 struct Expectation {

@@ -389,6 +389,7 @@ std::optional<Violation> InvariantChecker::checkUnlockable(host::Device& device)
         device.closeCamera();
     if (device.state().passcodeKeypadShown)
         device.dismissKeypad();
+    device.setAssistantShowing(false); // the home button sends the assistant away
     if (!device.state().locked)
         device.lock();
     device.wait(1);

@@ -124,6 +124,16 @@ struct LineParser {
         return true;
     }
 
+    bool onOff(const std::string& word, Step& step)
+    {
+        if (word != "on" && word != "off") {
+            error = "\"" + word + "\" is neither on nor off";
+            return false;
+        }
+        step.word = word;
+        return true;
+    }
+
     bool parse(Step& step)
     {
         const std::string& verb = w[0];
@@ -286,6 +296,20 @@ struct LineParser {
             }
             step.distance = *distance;
             return true;
+        }
+        if (verb == "media" || verb == "charging" || verb == "assistant") {
+            step.verb = verb == "media" ? Verb::Media : verb == "charging" ? Verb::Charging : Verb::Assistant;
+            return count(1, 1, (verb + " on|off").c_str()) && onOff(w[1], step);
+        }
+        if (verb == "plugin") {
+            step.verb = Verb::Plugin;
+            if (!count(2, 2, "plugin remote on|off"))
+                return false;
+            if (w[1] != "remote") {
+                error = "unknown plug-in \"" + w[1] + "\"; use remote";
+                return false;
+            }
+            return onOff(w[2], step);
         }
         if (verb == "dump") {
             step.verb = Verb::Dump;

@@ -9,6 +9,7 @@
 //   sheet TITLE | compose send|cancel | scroll DY                     (sheets and lists on screen)
 //   type TEXT | button TITLE                         (the keyboard; a navigation bar's button)
 //   bulletin APP TITLE [MESSAGE] | alert TEXT        (notifications arriving on the lock screen)
+//   media on|off | charging on|off | assistant on|off | plugin remote on|off   (the phone's state)
 //   expect ...   (see Expectation.h)
 //
 // A coordinate is a number of points, or one relative to the screen: W or H (its width or
@@ -33,7 +34,7 @@ struct Coordinate {
 };
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
-    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Bulletin, Alert };
+    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Media, Charging, Assistant, Plugin, Bulletin, Alert };
 
 struct Step {
     int line = 0;
@@ -47,7 +48,8 @@ struct Step {
                                     // garbage-settings what (empty, truncated or the bytes), check name,
                                     // sheet button title (the rest of the line), compose send or cancel,
                                     // typed text (the rest of the line, "\n" a line feed and "\\" a
-                                    // backslash), navigation bar button title (the rest of the line)
+                                    // backslash), navigation bar button title (the rest of the line),
+                                    // "on" or "off" (media, charging, assistant, plugin),
                                     // bulletin application, alert text (the rest of the line)
     std::string title, message;     // bulletin: TITLE (one word, or "quoted" with \" and \\), MESSAGE
                                     // (the rest of the line, as written; may be empty)

@@ -184,6 +184,18 @@ private:
             else
                 m_violation = invariants().checkRelocked(m_device);
             return std::nullopt;
+        case Verb::Media:
+        case Verb::Charging:
+        case Verb::Assistant:
+        case Verb::Plugin: {
+            // What the phone does under the lock screen: music, the charger, the assistant, a plug-in.
+            auto turn = step.verb == Verb::Media   ? &host::Device::setMediaControlsShowing
+                : step.verb == Verb::Charging      ? &host::Device::setCharging
+                : step.verb == Verb::Assistant     ? &host::Device::setAssistantShowing
+                                                   : &host::Device::setRemotePluginShowing;
+            (m_device.*turn)(step.word == "on");
+            return std::nullopt;
+        }
         case Verb::Dump:
             return dump(step.word);
         case Verb::Snapshot:

@@ -42,6 +42,9 @@ std::vector<ExpectedArtwork> makeExpectedArtworks()
         { "SBBadgeBG", 29, 29, ArtworkKind::Other },
         { "IconShadow", 61, 61, ArtworkKind::Other },
         { "FolderIconBackground", 57, 57, ArtworkKind::Other },
+        { "StatusBarDefault", 320, 20, ArtworkKind::Other },
+        { "AlbumArtwork", 240, 240, ArtworkKind::Other },
+        { "AlbumReflection", 240, 60, ArtworkKind::Other },
     };
     out.insert(out.end(), std::begin(others), std::end(others));
     return out;

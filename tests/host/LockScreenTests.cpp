@@ -24,7 +24,11 @@ TEST_P(StockSlider, FullSlideUnlocksAndAShortOneReturns)
     const ProfileCase& p = GetParam();
     TestDevice d(Phone(p.version, p.width, p.height));
     ASSERT_TRUE(d.booted) << d.booted.error;
-    EXPECT_EQ(d.names().front(), "lockScreenShown");
+    // The lock screen asks for its status bar style as it comes up.
+    std::vector<std::string> names = d.names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2),
+        (std::vector<std::string> { "statusBarStyleChanged", "lockScreenShown" }));
     EXPECT_TRUE(d->state().locked);
 
     // Released halfway: no unlock, the knob goes back to rest.

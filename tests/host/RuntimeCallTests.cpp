@@ -79,6 +79,7 @@ TEST(HostRuntimeCalls, EveryHookedMethodIsSentThroughTheRuntime)
     wrap<void, Object*, bool>("SBAwayBulletinListController", "setTableItemToFloat:force:");
     wrap<Object*, std::int32_t>("SBBulletinCellContentView", "_initForLayoutStyle:");
     wrap<void, Object*>("SBBatteryReflectionView", "setImage:");
+    wrap<void, Float>("SBWallpaperView", "setAlpha:");
     wrap<Object*, Rect>("SBAssistantAwayBottomView", "initWithFrame:");
     wrap<void, bool, bool>("SBSlidingAlertDisplay", "setShowingDeviceLock:animated:");
     wrap<void, bool>("SBAwayViewPluginController", "viewWillAppear:");

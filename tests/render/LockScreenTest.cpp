@@ -13,6 +13,9 @@
 using ombrel::sim::Picture;
 using quartz::Rect;
 using runtime::Object;
+using rendertest::compare;
+using rendertest::Difference;
+using rendertest::onScreen;
 
 namespace {
 
@@ -31,10 +34,6 @@ struct LockScreen : lockviewtest::DeviceFixture {
         return views.empty() ? nullptr : views.front();
     }
 };
-
-using rendertest::compare;
-using rendertest::Difference;
-using rendertest::onScreen;
 
 quartz::Point centre(const Rect& r) { return { quartz::midX(r), quartz::midY(r) }; }
 

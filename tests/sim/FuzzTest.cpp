@@ -145,7 +145,8 @@ TEST_F(FuzzTest, ASequenceGoesOnAfterARestartAndItsViolationReplays)
     // A line kills SpringBoard; the sequence goes on in a fresh child, where the injected failure
     // is seen. The shrunk file still restarts SpringBoard, and `ombrel run` replays it the same way.
     ScopedEnv inject("OMBREL_FUZZ_INJECT", "11:springBoardRestarted");
-    Result result = fuzz({"--seed", "4", "--sequences", "40", "--max-events", "60"});
+    // Seed 4's first 20 sequences hold exactly one restart.
+    Result result = fuzz({"--seed", "4", "--sequences", "20", "--max-events", "60"});
     ASSERT_EQ(result.status, 1) << result.err;
     std::vector<std::string> files = scenarioFiles(outFolder());
     ASSERT_EQ(files.size(), 1u) << result.err;

@@ -90,6 +90,43 @@ def battery_reflection():
     return svg.text()
 
 
+def status_bar_default():
+    """The status bar's default (grey) style: a brushed grey strip, lighter at the top."""
+    svg = Svg(320, 20)
+    grey = svg.linear([(0, "#b4bcc6"), (0.5, "#8d97a3"), (1, "#6c7682")])
+    svg.add(rrect(0, 0, 320, 20, 0, fill=grey),
+            path("M0 .5H320", stroke=WHITE, stroke_opacity=0.45),
+            path("M0 19.5H320", stroke=BLACK, stroke_opacity=0.35))
+    return svg.text()
+
+
+def album_artwork():
+    """The album cover the music player shows on the lock screen: a sun over waves on a dusk
+    sky, square, with a thin frame."""
+    svg = Svg(240, 240)
+    sky = svg.linear([(0, "#3a1c5c"), (0.55, "#d2546a"), (1, "#f6b26b")])
+    sea = svg.linear([(0, "#1f5f8b"), (1, "#0b2338")])
+    svg.add(rrect(0, 0, 240, 240, 0, fill=sky),
+            circle(120, 132, 46, fill="#ffe3a1"),
+            rrect(0, 140, 240, 100, 0, fill=sea),
+            path("M0 160C40 150 80 170 120 160S200 150 240 160", stroke=WHITE, stroke_opacity=0.35,
+                 stroke_width=3, fill="none"),
+            path("M0 190C40 180 80 200 120 190S200 180 240 190", stroke=WHITE, stroke_opacity=0.25,
+                 stroke_width=3, fill="none"),
+            rrect(0.5, 0.5, 239, 239, 0, fill="none", stroke=BLACK, stroke_opacity=0.4))
+    return svg.text()
+
+
+def album_reflection():
+    """The cover's reflection under it: the sea and the sun's glow, fading out downwards."""
+    svg = Svg(240, 60)
+    sea = svg.linear([(0, "#1f5f8b", 0.55), (1, "#0b2338", 0)])
+    glow = svg.linear([(0, "#ffe3a1", 0.35), (1, "#ffe3a1", 0)])
+    svg.add(rrect(0, 0, 240, 60, 0, fill=sea),
+            rrect(90, 0, 60, 40, 0, fill=glow))
+    return svg.text()
+
+
 def badge():
     svg = Svg(29, 29)
     red = svg.linear([(0, "#ff6a5e"), (1, "#c50d00")])
@@ -140,6 +177,9 @@ def host_chrome():
         "LockBarTrack": lock_bar_track(),
         "LockBarKnob": lock_bar_knob(),
         "BatteryReflection": battery_reflection(),
+        "StatusBarDefault": status_bar_default(),
+        "AlbumArtwork": album_artwork(),
+        "AlbumReflection": album_reflection(),
         "SBBadgeBG": badge(),
         "IconShadow": icon_shadow(),
         "FolderIconBackground": folder_icon_background(),
