@@ -18,8 +18,11 @@
 //                                                         dealloc; read: displayStack, touch routing
 //   bulletinListView     not owned                        set: stock lock view set-up; cleared:
 //                                                         teardown; read: track
-//   topBar, topBarHeight not owned                        set: stock lock view set-up; cleared:
+//   topBar, topBarHeight not owned                        set: stock lock view set-up (topBar also
+//                                                         by the bulletin list's layout); cleared:
 //                                                         teardown (the height stays)
+//   topBarCaptured       the top bar of this lock screen  set: stock lock view set-up; cleared:
+//                        has its height and recognisers   teardown
 //   systemVersion                                         set once by the load-time initialiser
 //   statusBar,           not owned; the first status bar  set once: its initWithFrame: (never
 //   statusBarCaptured    the process made                 replaced or cleared); read: status bar
@@ -61,6 +64,9 @@ struct ProcessState {
     runtime::WeakRef<runtime::Object> bulletinListView;
     runtime::WeakRef<runtime::Object> topBar;
     quartz::Float topBarHeight = 0;
+    // Kept apart from `topBar`, which the bulletin list's layout also sets: a list laid out before
+    // the stock lock view's set-up must not cost that lock screen its header gestures.
+    bool topBarCaptured = false;
     double systemVersion = 0;
     runtime::WeakRef<runtime::Object> statusBar;
     bool statusBarCaptured = false;

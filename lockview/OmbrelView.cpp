@@ -108,6 +108,7 @@ void dealloc(Object* self, Sel cmd)
     runtime::send(v, lockViewSelectors().resetStatusBar);
     state.bulletinListView = nullptr;
     state.topBar = nullptr;
+    state.topBarCaptured = false;
     state.unlockInProgress = false;
     v->folderUnlock = false;
     v->selectedTag = 0;

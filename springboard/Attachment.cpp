@@ -32,9 +32,10 @@ void initializeOmbrel(Object* self, Sel)
     state.bulletinListView = services::bulletinListView(self);
     runtime::send(self, view.setMultipleTouchEnabled, false);
     runtime::send(self, view.setExclusiveTouch, true);
-    if (!state.topBar) {
+    if (!state.topBarCaptured) {
         Object* topBar = services::topBar(self);
         state.topBar = topBar;
+        state.topBarCaptured = true;
         state.topBarHeight = topBar ? runtime::send<Rect>(topBar, view.frame).size.height : 0;
         runtime::send(self, stockLockViewSelectors().setupActivators, topBar);
     }

@@ -3,6 +3,7 @@
 // them or an alert is dismissed.
 #include "host/lockscreen/AwayView.h"
 #include "host/lockscreen/Bulletins.h"
+#include "host/statusbar/StatusBar.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/ImageView.h"
@@ -67,8 +68,9 @@ TEST(HostBulletins, FirstFloatsAndTheNextLandsInTheList)
     ASSERT_EQ(s.bulletins.size(), 1u);
     EXPECT_TRUE(s.bulletins[0].floating);
     EXPECT_FALSE(s.bulletinList->hidden);
-    EXPECT_EQ(s.bulletinList->y, host::kTopBarHeight);
-    EXPECT_EQ(s.bulletinList->height, 568 - host::kTopBarHeight - host::kLockBarHeight);
+    // Under the top bar, which is under the status bar.
+    EXPECT_EQ(s.bulletinList->y, host::kStatusBarHeight + host::kTopBarHeight);
+    EXPECT_EQ(s.bulletinList->height, 568 - host::kStatusBarHeight - host::kTopBarHeight - host::kLockBarHeight);
     // The floating cell shows the bulletin; its container is two levels above it.
     uikit::View* cell = floatingCell(d);
     ASSERT_NE(cell, nullptr);
@@ -217,7 +219,7 @@ TEST(HostBulletins, ReplacementsOfTheListMethodsRun)
     EXPECT_FALSE(d->state().bulletins[0].floating);
     EXPECT_EQ(table(d)->subviews().size(), 1u);
     EXPECT_EQ(table(d)->frame().size.height, listView(d)->frame().size.height);
-    EXPECT_EQ(listView(d)->frame().size.height, 568 - host::kTopBarHeight - host::kLockBarHeight - 100);
+    EXPECT_EQ(listView(d)->frame().size.height, 568 - host::kStatusBarHeight - host::kTopBarHeight - host::kLockBarHeight - 100);
     runtime::send(listController(d), Sel("observer:removeBulletin:"), runtime::ivarObject(listController(d), "_observer"),
         bulletinsOf(listItems(d)[0].get())[0].get());
     EXPECT_EQ(g_sent.back(), "hide");

@@ -145,14 +145,18 @@ TEST_F(FuzzTest, ASequenceGoesOnAfterARestartAndItsViolationReplays)
     // A line kills SpringBoard; the sequence goes on in a fresh child, where the injected failure
     // is seen. The shrunk file still restarts SpringBoard, and `ombrel run` replays it the same way.
     ScopedEnv inject("OMBREL_FUZZ_INJECT", "11:springBoardRestarted");
-    // Seed 4's first 20 sequences hold exactly one restart.
-    Result result = fuzz({"--seed", "4", "--sequences", "20", "--max-events", "60"});
+    // Seed 5's first 40 sequences hold a restart or more (how many changes with the events the
+    // fuzzer knows); every sequence that restarts is one violation with its own file.
+    Result result = fuzz({"--seed", "5", "--sequences", "40", "--max-events", "60"});
     ASSERT_EQ(result.status, 1) << result.err;
     std::vector<std::string> files = scenarioFiles(outFolder());
-    ASSERT_EQ(files.size(), 1u) << result.err;
-    const std::string text = readFile(files.front());
-    EXPECT_NE(text.find("invariant 11 (restarted): injected failure after springBoardRestarted"), std::string::npos) << text;
-    EXPECT_NE(text.find("\"respring\""), std::string::npos) << text;
+    ASSERT_GE(files.size(), 1u) << result.err;
+    EXPECT_NE(result.out.find(std::to_string(files.size()) + " violation"), std::string::npos) << result.out;
+    for (const std::string& file : files) {
+        const std::string text = readFile(file);
+        EXPECT_NE(text.find("invariant 11 (restarted): injected failure after springBoardRestarted"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"respring\""), std::string::npos) << text;
+    }
 
     std::string seed = std::filesystem::path(files.front()).stem().string().substr(std::string("fuzz-violation-").size());
     std::string root = makeRoot("iphone5-6.1");

@@ -213,7 +213,7 @@ TEST_F(RunTest, BulletinLinesAndTheirDump)
     EXPECT_EQ(bulletins["shown"][1], json({{"kind", "bulletin"}, {"app", "com.apple.MobileSMS"},
                                           {"title", "Anna \"Ann\" Haro \\"}, {"message", "See you   at 8 # not a comment"}, {"floating", false}}));
     EXPECT_EQ(bulletins["shown"][0]["message"], "");
-    EXPECT_EQ(bulletins["list"], json({{"frame", {0, 96, 320, 288}}, {"hidden", false}, {"alpha", 1}}));
+    EXPECT_EQ(bulletins["list"], json({{"frame", {0, 116, 320, 268}}, {"hidden", false}, {"alpha", 1}}));
 }
 
 TEST_F(RunTest, TheTraceIsJsonLinesInTimeOrder)
