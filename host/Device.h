@@ -105,7 +105,7 @@ struct StatusBarLook {
     Frame frame;
     bool hidden = false;
     double backgroundAlpha = 1;   // the background view's
-    std::optional<Colour> backgroundColor; // the bar's own; nothing when it has none
+    std::optional<Colour> backgroundColor; // the bar's own; nothing when it has none or it is clear
 };
 struct LabelLook {
     std::string text, font;       // font: its name, "" for none

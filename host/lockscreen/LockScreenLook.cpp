@@ -38,7 +38,8 @@ std::optional<StatusBarLook> statusBarLook()
     look.frame = frameOf(*bar);
     look.hidden = bar->isHidden();
     look.backgroundAlpha = decimal(bar->backgroundAlpha);
-    if (uikit::Color* colour = bar->backgroundColor())
+    // A clear colour shows nothing: it reads as none, as a bar that never had one.
+    if (uikit::Color* colour = bar->backgroundColor(); colour && colour->alpha > 0)
         look.backgroundColor = colourOf(*colour);
     return look;
 }

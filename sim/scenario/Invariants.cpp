@@ -164,7 +164,7 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store" };
+        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store", "status bar" };
     return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
@@ -206,7 +206,31 @@ std::optional<Violation> InvariantChecker::afterStep(host::Device& device)
         return broken(13, *shown);
     if (auto v = checkNotesStore())
         return v;
+    if (auto v = checkStatusBarRestored(device))
+        return v;
     return checkSettingsFile();
+}
+
+std::optional<Violation> InvariantChecker::checkStatusBarRestored(const host::Device& device)
+{
+    const host::DeviceState state = device.state();
+    if (state.locked || state.springBoardKilled || !state.statusBar)
+        return std::nullopt;
+    const host::StatusBarLook& bar = *state.statusBar;
+    std::string wrong;
+    if (bar.style != 0)
+        wrong += " style " + std::to_string(bar.style);
+    if (bar.frame.y != 0)
+        wrong += " at y " + std::to_string(bar.frame.y);
+    if (bar.hidden)
+        wrong += " hidden";
+    if (bar.backgroundAlpha != 1)
+        wrong += " background alpha " + std::to_string(bar.backgroundAlpha);
+    if (bar.backgroundColor)
+        wrong += " coloured";
+    if (wrong.empty())
+        return std::nullopt;
+    return broken(15, "unlocked, the status bar is not the stock one:" + wrong);
 }
 
 std::optional<Violation> InvariantChecker::checkNotesStore()

@@ -34,6 +34,9 @@
 //                showing an existing note
 //  14 notes      the Notes store is never torn: it opens, passes SQLite's integrity check, and
 //     store      every note has its body
+//  15 status bar  unlocked, the status bar is the stock one again, whatever the lock screen did to
+//                it: the home screen's style (0), at the top (y 0), shown, its background at full
+//                opacity and no colour of its own
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
@@ -54,7 +57,7 @@ class View;
 
 namespace ombrel::sim {
 
-inline constexpr int kInvariantCount = 14;
+inline constexpr int kInvariantCount = 15;
 
 struct Violation {
     int invariant = 0; // 1 to kInvariantCount
@@ -113,6 +116,7 @@ private:
     std::optional<Violation> scanTrace(host::Device&);
     std::optional<Violation> checkSettingsFile();
     std::optional<Violation> checkNotesStore();
+    std::optional<Violation> checkStatusBarRestored(const host::Device&);
     std::optional<Violation> injected(const host::TraceEvent&) const;
     std::optional<Violation> checkParked(const host::Device&);
 

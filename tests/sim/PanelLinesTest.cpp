@@ -123,6 +123,18 @@ TEST_P(PanelLineCases, Run)
     EXPECT_NE(r.err.find(c.saying), std::string::npos) << r.err;
 }
 
+// A status bar left in the lock screen's style once the phone is unlocked: the stand-in library
+// keeps it there; with the stock phone the same unlock leaves the home screen's.
+TEST_F(PanelLines, AStatusBarNotBackToStockAfterAnUnlockIsAViolation)
+{
+    const std::string scenario = "invariants\ndrag 62 H-48 300 H-48\nwait 1\nexpect locked no\n";
+    Result stuck = ombrel({ "run", "--root", root, "--library", OMBREL_STUCK_STATUS_BAR, "-" }, scenario);
+    EXPECT_EQ(stuck.status, 1) << stuck.err;
+    EXPECT_NE(stuck.err.find("invariant 15 (status bar): unlocked, the status bar is not the stock one: style 1"), std::string::npos) << stuck.err;
+    Result stock = ombrel({ "run", "--root", root, "--stock", "-" }, scenario);
+    EXPECT_EQ(stock.status, 0) << stock.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, PanelLineCases, ::testing::ValuesIn(kLines), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
