@@ -25,6 +25,11 @@ const char* const kBundleIDs[] = { "com.apple.AppStore", "com.apple.MobileSMS", 
     "com.apple.Preferences", "com.apple.mobileipod", "com.apple.calculator", "com.apple.mobilesafari",
     "com.example.not-installed", "", "__NONE__" };
 const char* const kWords[] = { "_default", "_zoom", "_fade", "__NONE__", "0", "1", "red", "#ff0000", "x", "Helvetica" };
+// The header's looks: the fonts the settings pane offers, the theme names, and values the tables
+// do not hold (a colour string, a name beyond ASCII, an unknown face).
+const char* const kFonts[] = { "AvenirNext-Medium", "CourierNewPSMT", "AmericanTypewriter-Bold", "MarkerFelt-Thin", "Chalkduster",
+    "HelveticaNeue", "Noteworthy-Light", "_default", "NoSuchFont-Bold", "Ch\xc3\xa4lk" };
+const char* const kThemes[] = { "_default", "_white", "_black", "_purple", "_red", "_green", "_pink", "0.5|0.5|0.5", "_mauve", "1|0" };
 const char* const kSlots[] = { "kApp0", "kApp1", "kApp2", "kApp3", "kApp4", "kPopupApp0", "kPopupApp1", "kPopupApp2",
     "kPopupApp3" };
 const char* const kRawValues[][2] = { { "real", "nan" }, { "real", "inf" }, { "real", "-inf" }, { "real", "-1e300" },
@@ -429,6 +434,10 @@ std::string EventGenerator::setLine()
             value = chance(0.8) ? std::to_string(pick(11)) : kWords[pick(std::size(kWords))];
             m_gesturesBound = m_gesturesBound || value != "0";
         }
+        else if (key == "kDateHeaderFont")
+            value = chance(0.8) ? kFonts[pick(std::size(kFonts))] : kWords[pick(std::size(kWords))];
+        else if (key.ends_with("Theme") || key == "kDateHeaderFontColor")
+            value = chance(0.8) ? kThemes[pick(std::size(kThemes))] : kWords[pick(std::size(kWords))];
         else
             value = slot ? kBundleIDs[pick(std::size(kBundleIDs) - 2)] : kWords[pick(std::size(kWords))];
     }
@@ -509,7 +518,7 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (state.cameraShowing && chance(0.3))
         return "closecamera";
-    if (!m_down && state.locked && chance(0.05))
+    if (!m_down && state.locked && chance(0.08))
         if (auto line = notificationLine(device))
             return *line;
     // A brightness panel up is used more often than not; the date header's gestures come now and
