@@ -128,3 +128,44 @@ TEST_F(DateHeader, TheDisabledHeaderShowsWithTheMusicControls)
 }
 
 } // namespace
+
+namespace {
+
+// In music mode the flat header shows only the track's title, at the bottom of the top bar on the
+// tall screen and below it on the short one (while the controls show).
+TEST_F(DateHeader, TheFlatHeaderShowsOnlyTheTitleWhereTheScreenHasRoom)
+{
+    struct Case {
+        const char* profile;
+        bool tall;
+    } cases[] = { { "iphone4s-5.1.1", false }, { "iphone5-6.1", true } };
+    for (const auto& c : cases) {
+        freshRoot(c.profile);
+        setSetting("kDateHeaderFlat", "true");
+        auto check = [&] {
+            boot();
+            device->wait(1);
+            const Float T = libraryState()["topBarHeight"].get<Float>();
+            device->setMediaControlsShowing(true);
+            device->wait(1);
+            const std::string title = runtime::send<std::string>(dateView(), Sel("title"));
+            int titles = 0, others = 0;
+            for (const auto& view : uikit::asView(dateView())->subviews()) {
+                auto* label = dynamic_cast<uikit::Label*>(view.get());
+                if (!label || label->text().empty())
+                    continue;
+                if (label->text() != title) {
+                    others += label->alpha() == 0 ? 1 : -100;
+                    continue;
+                }
+                const Float h = label->frame().size.height;
+                const Float expected = c.tall ? T - h - 3 : T + h - 3;
+                titles += label->frame().origin.y == expected ? 1 : -100;
+            }
+            std::exit(T == 96 && !title.empty() && titles == 1 && others >= 2 ? 0 : 1);
+        };
+        ASSERT_EXIT(check(), ::testing::ExitedWithCode(0), "") << c.profile;
+    }
+}
+
+} // namespace

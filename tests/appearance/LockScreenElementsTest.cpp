@@ -1,6 +1,8 @@
 // The other stock elements: the wallpaper kept opaque, the battery reflection dropped, the
 // assistant's bar without height, and the passcode keypad kept away while a note is open.
 #include "tests/appearance/AppearanceFixture.h"
+#include <algorithm>
+#include <optional>
 
 using namespace appearancetest;
 
@@ -78,6 +80,67 @@ TEST_F(Keypad, StaysAwayWhileANoteIsOpenAndHidesTheTrackOtherwise)
     EXPECT_TRUE(device->enterPasscode("1234"));
     device->wait(2);
     EXPECT_FALSE(device->state().locked);
+}
+
+} // namespace
+
+namespace {
+
+// The artwork plug-in laid out for the flat header: the reflection hidden, the artwork raised to
+// just under the header (or under the status bar when the header is off); the other stock plug-in
+// switched off whenever it is about to appear.
+TEST_F(LockScreenElements, PluginsFollowTheFlatHeader)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, const char*>> settings;
+        std::optional<Float> artworkY; // nothing: left where the stock put it
+        bool reflectionHidden;
+        bool viewHidden;
+    } cases[] = {
+        { "stock header", {}, std::nullopt, false, false },
+        { "flat header", { { "kDateHeaderFlat", "true" } }, 96, true, false },
+        { "flat header, header off", { { "kDateHeaderFlat", "true" }, { "kDateHeaderDisabled", "true" } }, 0, true, false },
+        { "artwork off", { { "kArtworkViewDisabled", "true" } }, std::nullopt, false, true },
+    };
+    for (const auto& c : cases) {
+        freshRoot();
+        set(c.settings);
+        auto check = [&] {
+            boot();
+            device->wait(1);
+            device->setMediaControlsShowing(true);
+            device->wait(1);
+            uikit::View* art = find("UIImageView");
+            uikit::View* plugin = nullptr;
+            for (uikit::View* v = find("NowPlayingReflectionView"); v && !plugin; v = v->superview())
+                if (v->superview() == uikit::asView(stockLockView()))
+                    plugin = v;
+            uikit::View* reflection = find("NowPlayingReflectionView");
+            if (!plugin || !reflection)
+                std::exit(2);
+            art = nullptr;
+            for (const auto& sub : plugin->subviews())
+                if (sub->className() == "UIImageView")
+                    art = sub.get();
+            bool ok = art && reflection->isHidden() == c.reflectionHidden && plugin->isHidden() == c.viewHidden;
+            if (ok && c.artworkY)
+                ok = art->frame().origin.y == *c.artworkY;
+            std::exit(ok ? 0 : 1);
+        };
+        ASSERT_EXIT(check(), ::testing::ExitedWithCode(0), "") << c.what;
+    }
+}
+
+TEST_F(LockScreenElements, TheOtherPluginIsSwitchedOffWhenItWouldAppear)
+{
+    boot();
+    std::size_t from = eventCount();
+    device->setRemotePluginShowing(true);
+    device->wait(1);
+    auto events = eventsSince(from);
+    EXPECT_NE(std::find(events.begin(), events.end(), "pluginDisabled"), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), "pluginShown"), events.end());
 }
 
 } // namespace
