@@ -8,6 +8,7 @@
 #include "core/SystemSelectors.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ombrel {
@@ -66,7 +67,9 @@ void setFrame(Object* self, Sel cmd, Rect frame)
     Float top = reference.origin.y + reference.size.height;
     Float trackSize = Float(settingReal(settings, "kTrackSize"));
     Float margin = Float(settingReal(settings, "kTrackMarginBottom"));
-    Float height = std::trunc(lockView->frame().size.height - (top + (trackSize + (margin + margin))));
+    // Never below nothing: a track and margins taller than the room left would turn the list inside
+    // out.
+    Float height = std::max(Float(0), std::trunc(lockView->frame().size.height - (top + (trackSize + (margin + margin)))));
     SBAwayBulletinListView_setFrame.callPrevious(self, cmd, quartz::makeRect(frame.origin.x, top, frame.size.width, height));
 }
 

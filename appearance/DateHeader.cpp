@@ -38,9 +38,10 @@ bool isAscii(const std::string& text)
 runtime::Ref<Object> headerFont(const foundation::Value& settings, Object* stockFont, Float size)
 {
     std::string chosen = settingString(settings, "kDateHeaderFont");
-    if (chosen == "_default")
+    // A value of another kind reads as empty: unusable, so the stock font stays.
+    if (chosen == "_default" || chosen.empty())
         return runtime::Ref<Object>(stockFont);
-    if (chosen.empty() || !isAscii(chosen))
+    if (!isAscii(chosen))
         return nullptr;
     return uikit::Font::make(chosen, size);
 }

@@ -23,6 +23,7 @@ TEST_F(BulletinList, IsFittedBetweenTheHeaderAndTheTrack)
         { "below the status bar", { { "kTrackSize", "60" }, { "kTrackMarginBottom", "10" } }, true, quartz::makeRect(5, 20, 310, 380) },
         { "not repositioned", { { "kTrackSize", "60" }, { "kTrackMarginBottom", "10" }, { "kRepositionBulletin", "false" } }, true,
             quartz::makeRect(5, 116, 310, 284) },
+        { "a track taller than the room left", { { "kTrackSize", "300" }, { "kTrackMarginBottom", "100" } }, false, quartz::makeRect(5, 116, 310, 0) },
         { "fractions truncated", { { "kTrackSize", "60.7" }, { "kTrackMarginBottom", "10.2" } }, false, quartz::makeRect(5, 116, 310, 282) },
         { "turned off", { { "enabled", "false" } }, false, quartz::makeRect(5, 200, 310, 50) },
     };

@@ -169,3 +169,36 @@ TEST_F(DateHeader, TheFlatHeaderShowsOnlyTheTitleWhereTheScreenHasRoom)
 }
 
 } // namespace
+
+namespace {
+
+// Settings of the wrong kind, as another program could write them: nothing crashes, and where a
+// value cannot be used the stock look stays.
+TEST_F(DateHeader, SettingsOfTheWrongKindKeepTheStockLook)
+{
+    boot();
+    foundation::Value s = storedSettings();
+    s.set("kDateHeaderFont", foundation::Value::integer(5));
+    s.set("kDateHeaderFontColor", foundation::Value::array({ foundation::Value::string("_red") }));
+    s.set("kDateHeaderFontOffset", foundation::Value::string("not a number"));
+    s.set("kDateHeaderFlat", foundation::Value::dictionary());
+    s.set("kTrackSize", foundation::Value::string("huge"));
+    s.set("kHideStatusBar", foundation::Value::data({ 1, 2, 3 }));
+    storeSettings(s);
+    uikit::Label* clock = makeLabel(dateView(), 64, "LockClock-Light");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->font()->name, "LockClock-Light");
+    EXPECT_FLOAT_EQ(clock->textColor()->red, 1);
+    EXPECT_FLOAT_EQ(clock->frame().origin.y, 4);
+    runtime::send(dateView(), Sel("resizeAndPositionNowPlayingLabels"));
+    runtime::send(topBar(), Sel("setFrame:"), quartz::makeRect(0, 20, 320, 96));
+    EXPECT_EQ(frameOf(topBar()).origin.y, 20);
+    Object* list = bulletinListView();
+    runtime::send(list, Sel("setFrame:"), quartz::makeRect(0, 200, 320, 50));
+    Rect fitted = frameOf(list);
+    EXPECT_EQ(fitted.origin.y, 116);
+    EXPECT_GE(fitted.size.height, 0);
+    EXPECT_LE(fitted.origin.y + fitted.size.height, 480);
+}
+
+} // namespace
