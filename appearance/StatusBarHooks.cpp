@@ -7,9 +7,10 @@
 #include "core/HookPoints.h"
 #include "core/ProcessState.h"
 #include "core/SystemSelectors.h"
-#include "platform/runtime/AutoreleasePool.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
+#include <map>
+#include <utility>
 
 namespace ombrel {
 
@@ -48,12 +49,25 @@ void requestStyle(Object* self, Sel cmd, std::int32_t style, Object* parameters)
     UIStatusBar_requestStyle.callPrevious(self, cmd, style, parameters);
 }
 
+// The class method answers an image without handing it over, as the stock's does: the image of each
+// size (the width of the screen, the height of the bar with or without the music controls) is kept
+// for the process.
+Object* keptTopBarImage()
+{
+    static std::map<std::pair<Float, Float>, runtime::Ref<uikit::Image>> kept;
+    runtime::Ref<uikit::Image> image = services::topBarImage();
+    runtime::Ref<uikit::Image>& slot = kept[{ image->size().width, image->size().height }];
+    if (!slot)
+        slot = std::move(image);
+    return slot.get();
+}
+
 Object* shadowImage(Object* self, Sel cmd)
 {
     if (processState().lockScreen) {
         foundation::Value settings = loadSettings();
         if (settingBool(settings, "enabled") && (settingBool(settings, "kDateHeaderDisabled") || settingBool(settings, "kHideDateHeaderBackground")))
-            return runtime::autorelease(services::topBarImage().leak());
+            return keptTopBarImage();
     }
     return TPLCDBar_shadowImage.callPrevious(self, cmd);
 }

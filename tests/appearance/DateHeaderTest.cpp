@@ -1,6 +1,7 @@
 // The date header's labels as the stock date view makes them, under each font, colour and offset
 // setting; the clock kept at its offset after the music layout; the hidden header coming back with
 // the music controls.
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/uikit/Label.h"
 #include "tests/appearance/AppearanceFixture.h"
 
@@ -10,11 +11,13 @@ namespace {
 
 using DateHeader = AppearanceFixture;
 
-uikit::Label* makeLabel(Object* dateView, Float size, const char* font)
+// The label the date view makes (and keeps), held here too: the maker hands it over autoreleased.
+runtime::Ref<uikit::Label> makeLabel(Object* dateView, Float size, const char* font)
 {
+    runtime::AutoreleasePool pool;
     auto stockFont = uikit::Font::make(font, size);
     Object* made = runtime::send<Object*>(dateView, Sel("labelWithFontSize:origin:fontName:"), size, quartz::Point { 0, 4 }, stockFont.get());
-    return dynamic_cast<uikit::Label*>(uikit::asView(made));
+    return runtime::Ref<uikit::Label>(dynamic_cast<uikit::Label*>(uikit::asView(made)));
 }
 
 TEST_F(DateHeader, LabelsTakeTheChosenFontColourAndTheClockItsOffset)
@@ -50,7 +53,7 @@ TEST_F(DateHeader, LabelsTakeTheChosenFontColourAndTheClockItsOffset)
     for (const auto& c : cases) {
         resetSettings();
         set(c.settings);
-        uikit::Label* label = makeLabel(date, c.size, "LockClock-Light");
+        runtime::Ref<uikit::Label> label = makeLabel(date, c.size, "LockClock-Light");
         ASSERT_NE(label, nullptr) << c.what;
         ASSERT_NE(label->font(), nullptr) << c.what;
         if (*c.fontName)
@@ -80,7 +83,7 @@ TEST_F(DateHeader, UnusableOffsetsLeaveTheClockInPlace)
             s.set("kDateHeaderFontOffset", foundation::Value::real(std::strtod(offset, nullptr)));
             return s;
         }());
-        uikit::Label* clock = makeLabel(dateView(), 64, "LockClock-Light");
+        runtime::Ref<uikit::Label> clock = makeLabel(dateView(), 64, "LockClock-Light");
         ASSERT_NE(clock, nullptr);
         EXPECT_FLOAT_EQ(clock->frame().origin.y, 4) << offset;
         clock->removeFromSuperview();
@@ -92,7 +95,7 @@ TEST_F(DateHeader, TheClockKeepsItsOffsetAfterTheMusicLayout)
     makeRoot();
     set({ { "kDateHeaderFontOffset", "25" } });
     boot();
-    uikit::Label* clock = makeLabel(dateView(), 64, "LockClock-Light");
+    runtime::Ref<uikit::Label> clock = makeLabel(dateView(), 64, "LockClock-Light");
     ASSERT_NE(clock, nullptr);
     clock->setFrame(quartz::makeRect(0, 50, 320, 68)); // as a stock layout might move it
     runtime::send(dateView(), Sel("resizeAndPositionNowPlayingLabels"));
@@ -115,14 +118,14 @@ TEST_F(DateHeader, TheDisabledHeaderShowsWithTheMusicControls)
     uikit::View* status = statusBar();
     ASSERT_TRUE(bar && status);
     EXPECT_TRUE(bar->isHidden()) << "hidden at set-up";
-    runtime::send(dateView(), Sel("setIsShowingControls:"), true);
+    device->setMediaControlsShowing(true);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(status->frame().origin.y, 0);
-    runtime::send(dateView(), Sel("setIsShowingControls:"), false);
+    device->setMediaControlsShowing(false);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(status->frame().origin.y, -status->frame().size.height);
     set({ { "kHideStatusBar", "false" } });
-    runtime::send(dateView(), Sel("setIsShowingControls:"), true);
+    device->setMediaControlsShowing(true);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(status->frame().origin.y, -status->frame().size.height) << "the status bar is left where it is";
 }
@@ -185,7 +188,7 @@ TEST_F(DateHeader, SettingsOfTheWrongKindKeepTheStockLook)
     s.set("kTrackSize", foundation::Value::string("huge"));
     s.set("kHideStatusBar", foundation::Value::data({ 1, 2, 3 }));
     storeSettings(s);
-    uikit::Label* clock = makeLabel(dateView(), 64, "LockClock-Light");
+    runtime::Ref<uikit::Label> clock = makeLabel(dateView(), 64, "LockClock-Light");
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->font()->name, "LockClock-Light");
     EXPECT_FLOAT_EQ(clock->textColor()->red, 1);

@@ -246,7 +246,8 @@ TEST(HostMediaControls, OnAndOffAtRunTime)
     EXPECT_EQ(shown, (std::vector<std::string> { "09:41", "Blue Hour", "Ana Ruiz", "Nocturnes" }));
     EXPECT_EQ(runtime::send<std::string>(v->dateView, Sel("title")), "Blue Hour");
     // The artwork and its reflection under it, inside the plug-in's view, under the bar.
-    auto* plugin = static_cast<uikit::View*>(runtime::send<Object*>(v->pluginController, Sel("view")));
+    // Held: the plug-in and its view go when the controls do, and the test still asks the view.
+    runtime::Ref<uikit::View> plugin(static_cast<uikit::View*>(runtime::send<Object*>(v->pluginController, Sel("view"))));
     ASSERT_NE(plugin, nullptr);
     EXPECT_FLOAT_EQ(plugin->frame().origin.y, 20 + host::kTopBarHeightWithControls);
     ASSERT_EQ(plugin->subviews().size(), 2u);
