@@ -3,6 +3,7 @@
 // pattern-lock moments on to the lock view.
 #include "springboard/Attachment.h"
 #include "core/AppearanceServices.h"
+#include "core/HookPoints.h"
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
@@ -13,7 +14,6 @@
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "settings/ThemeColor.h"
-#include "core/HookPoints.h"
 #include <cmath>
 
 namespace ombrel {

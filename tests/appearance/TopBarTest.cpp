@@ -80,6 +80,21 @@ TEST_F(TopBar, OtherBarsAndTheStatusBarStyleAreStockOnceTheLockScreenIsGone)
     EXPECT_EQ(shadow->name(), "LCDBarShadow");
 }
 
+// The first status bar is remembered even with the system turned off, so that turning it on later
+// finds it.
+TEST_F(TopBar, TheStatusBarIsCapturedWithTheSystemOff)
+{
+    makeRoot();
+    set({ { "enabled", "false" } });
+    boot();
+    EXPECT_TRUE(libraryState()["statusBarCaptured"].get<bool>());
+    unlock();
+    set({ { "enabled", "true" }, { "kHideStatusBarBackground", "true" } });
+    device->lock();
+    device->wait(1);
+    EXPECT_FLOAT_EQ(runtime::send<Float>(statusBar(), Sel("backgroundAlpha")), 0) << "the next lock view's set-up acts on it";
+}
+
 // The status bar crossfades to a new background unless the lock screen is up with the background
 // hidden; turned off, the system is the stock status bar.
 TEST_F(TopBar, TheStatusBarKeepsItsBackgroundOffOnlyWhileTheLockScreenIsUp)
