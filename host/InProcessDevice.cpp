@@ -15,6 +15,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Shell.h"
+#include "platform/foundation/SystemName.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
@@ -46,6 +47,7 @@ public:
         sb.workspace = nullptr;
         Trace::shared().stopListening();
         foundation::setProcessKiller({});
+        foundation::setMachineIdentifier({});
         detachHardware();
         services::setComposeCapabilities({});
         services::setSocialAccounts({});
@@ -71,6 +73,7 @@ public:
         SpringBoard& sb = springBoard();
         sb.options = options;
         sb.profile = *profile;
+        foundation::setMachineIdentifier(profile->model); // the kernel's, known before anything loads
         sb.options.mediaControls |= profile->mediaControls;
         sb.options.charging |= profile->charging;
         sb.options.androidLock |= profile->androidLock;

@@ -27,7 +27,7 @@ void writeRoot(const std::string& root, const Phone& phone)
     writePlist(root + "/System/Library/CoreServices/SystemVersion.plist", version);
 
     Value device = Value::dictionary();
-    device.set("Model", Value::string("iPhone5,2"));
+    device.set("Model", Value::string(phone.model));
     device.set("SystemVersion", Value::string(phone.systemVersion));
     device.set("ScreenWidth", Value::integer(phone.width));
     device.set("ScreenHeight", Value::integer(phone.height));

@@ -19,6 +19,7 @@ struct Phone {
         : systemVersion(std::move(version)), width(width), height(height), passcode(std::move(passcode)) { }
     std::string systemVersion;
     int width, height;
+    std::string model = "iPhone5,2";      // the profile's Model
     std::optional<std::string> passcode;
     std::vector<std::string> omitClasses; // written as the profile's OmitClasses
     std::optional<bool> canSendText, canSendMail; // the profile's CanSendText, CanSendMail
