@@ -50,12 +50,14 @@ TEST_F(BugReportTest, SubjectAndBodyNameTheDeviceAndFirmware)
 
 TEST_F(BugReportTest, TheLogIsAttachedAsItIsOrLeftOut)
 {
+    static const char kLog[] = "\n2013-01-15 one\n2013-01-15 two\xff\x00 bytes"; // a zero byte and one that is not UTF-8
+    const std::string log(kLog, sizeof kLog - 1);
     struct Case {
         const char* what;
         std::optional<std::string> onDisk; // nothing: no file
         std::optional<std::string> attached;
     } cases[] = {
-        { "a log", std::string("\n2013-01-15 one\n2013-01-15 two\xff\x00 bytes", 40), std::string("\n2013-01-15 one\n2013-01-15 two\xff\x00 bytes", 40) },
+        { "a log", log, log },
         { "an empty log", std::string(), std::string() },
         { "no log", std::nullopt, std::nullopt },
     };
