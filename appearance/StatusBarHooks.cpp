@@ -54,9 +54,10 @@ void requestStyle(Object* self, Sel cmd, std::int32_t style, Object* parameters)
 // for the process.
 Object* keptTopBarImage()
 {
-    static std::map<std::pair<Float, Float>, runtime::Ref<uikit::Image>> kept;
+    // Never destroyed, as the process state: nothing is released at exit into a runtime already gone.
+    static auto* kept = new std::map<std::pair<Float, Float>, runtime::Ref<uikit::Image>>;
     runtime::Ref<uikit::Image> image = services::topBarImage();
-    runtime::Ref<uikit::Image>& slot = kept[{ image->size().width, image->size().height }];
+    runtime::Ref<uikit::Image>& slot = (*kept)[{ image->size().width, image->size().height }];
     if (!slot)
         slot = std::move(image);
     return slot.get();
