@@ -33,13 +33,6 @@ bool swipesClear()
     return settingBool(settings, "enabled") && settingBool(settings, "kDismissBulletinsEnabled");
 }
 
-// The touch's position in a view; (0, 0) for a set without a touch.
-Point location(Object* touches, Object* inView)
-{
-    Object* touch = runtime::send<Object*>(touches, viewMessages().anyObject);
-    return touch ? runtime::send<Point>(touch, viewMessages().locationInView, inView) : Point {};
-}
-
 void setScrollingEnabled(Object* table, bool enabled)
 {
     static const Sel setScrollingEnabled("setScrollingEnabled:");
@@ -97,7 +90,7 @@ void tableBegan(Object* self, Sel cmd, Object* touches, Object* event)
     if (swipesClear()) {
         services::cancelDimTimer();
         uikit::View* table = uikit::asView(self);
-        processState().swipeStart = location(touches, table ? table->superview() : nullptr);
+        processState().swipeStart = touchLocation(touches, table ? table->superview() : nullptr);
     }
     SBAwayBulletinTableView_touchesBegan.callPrevious(self, cmd, touches, event);
 }
@@ -106,7 +99,7 @@ void tableMoved(Object* self, Sel cmd, Object* touches, Object* event)
 {
     uikit::View* table = uikit::asView(self);
     if (table && swipesClear()) {
-        Float dx = location(touches, table->superview()).x - processState().swipeStart.x;
+        Float dx = touchLocation(touches, table->superview()).x - processState().swipeStart.x;
         Float x = 0;
         if (dx <= 0) {
             setScrollingEnabled(self, dx >= kScrollLockDistance);
@@ -149,7 +142,7 @@ void floatingBegan(Object* self, Sel cmd, Object* touches, Object* event)
 {
     if (swipesClear()) {
         services::cancelDimTimer();
-        processState().swipeStart = location(touches, processState().lockView.get());
+        processState().swipeStart = touchLocation(touches, processState().lockView.get());
     }
     SBAwayBulletinFloatingCell_touchesBegan.callPrevious(self, cmd, touches, event);
 }
@@ -158,7 +151,7 @@ void floatingMoved(Object* self, Sel cmd, Object* touches, Object* event)
 {
     uikit::View* box = container(self);
     if (box && swipesClear()) {
-        Float dx = location(touches, processState().lockView.get()).x - processState().swipeStart.x;
+        Float dx = touchLocation(touches, processState().lockView.get()).x - processState().swipeStart.x;
         setX(box, std::min(Float(0), dx));
     }
     SBAwayBulletinFloatingCell_touchesMoved.callPrevious(self, cmd, touches, event);

@@ -1,4 +1,5 @@
 #include "core/SystemSelectors.h"
+#include "platform/runtime/Send.h"
 
 namespace ombrel {
 
@@ -24,6 +25,12 @@ const ViewMessages& viewMessages()
 {
     static const ViewMessages* s = new ViewMessages;
     return *s;
+}
+
+quartz::Point touchLocation(runtime::Object* touches, runtime::Object* inView)
+{
+    runtime::Object* touch = runtime::send<runtime::Object*>(touches, viewMessages().anyObject);
+    return touch ? runtime::send<quartz::Point>(touch, viewMessages().locationInView, inView) : quartz::Point {};
 }
 
 std::vector<SystemSelector> systemSelectors()

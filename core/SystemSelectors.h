@@ -7,6 +7,8 @@
 // Also here: the platform's view messages that the system sends to host views it holds only as
 // objects (the top bar, the stock slider bar, the notification list).
 
+#include "platform/quartz/Geometry.h"
+#include "platform/runtime/Object.h"
 #include "platform/runtime/Selector.h"
 #include <vector>
 
@@ -98,6 +100,9 @@ struct ViewMessages {
     runtime::Sel anyObject { "anyObject" }, locationInView { "locationInView:" };
 };
 const ViewMessages& viewMessages();
+
+// Where any one of a touch set's touches is in a view; (0, 0) for a set without a touch.
+quartz::Point touchLocation(runtime::Object* touches, runtime::Object* inView);
 
 // Every selector of the two lists above with the class that must answer it.
 struct SystemSelector {

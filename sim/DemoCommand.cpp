@@ -9,11 +9,10 @@
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"
+#include "sim/scenario/OnScreen.h"
 #include "plugins/PluginIdentifiers.h"
 
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,33 +42,6 @@ std::vector<uikit::View*> lockViewIcons(const host::Device& device, std::int32_t
                     if (sub->tag() == tag)
                         found.push_back(sub.get());
     return found;
-}
-
-// The floating notification's frame on the screen, while one floats.
-std::optional<quartz::Rect> floatingBulletinFrame(const host::Device& device)
-{
-    std::function<uikit::View*(uikit::View*)> find = [&](uikit::View* view) -> uikit::View* {
-        if (view->className() == "SBAwayBulletinFloatingCell")
-            return view;
-        for (const auto& sub : view->subviews())
-            if (uikit::View* found = find(sub.get()))
-                return found;
-        return nullptr;
-    };
-    for (uikit::Window* window : device.windows()) {
-        uikit::View* cell = find(window);
-        if (!cell || cell->isHidden())
-            continue;
-        quartz::Rect r = cell->frame();
-        for (uikit::View* up = cell->superview(); up; up = up->superview()) {
-            if (up->isHidden())
-                return std::nullopt;
-            r.origin.x += up->frame().origin.x - up->bounds().origin.x;
-            r.origin.y += up->frame().origin.y - up->bounds().origin.y;
-        }
-        return r;
-    }
-    return std::nullopt;
 }
 
 struct Finger {
@@ -218,15 +190,16 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     }
     film.film(0.6);
     film.moment("A message arrives");
-    std::optional<quartz::Rect> floating = floatingBulletinFrame(*device);
-    if (!floating) {
+    std::vector<quartz::Rect> floatingCells = screenFramesOfClass(*device, "SBAwayBulletinFloatingCell");
+    if (floatingCells.empty()) {
         err << "ombrel demo: the message does not float on the lock screen\n";
         return 1;
     }
     phase("swiping the message away");
-    Finger swipe { *device, { floating->origin.x + floating->size.width * 0.75f, floating->origin.y + floating->size.height / 2 } };
+    const quartz::Rect floating = floatingCells.front();
+    Finger swipe { *device, { floating.origin.x + floating.size.width * 0.75f, floating.origin.y + floating.size.height / 2 } };
     device->touchDown(swipe.at.x, swipe.at.y);
-    film.film(0.3, swipe.to({ floating->origin.x + floating->size.width * 0.15f, swipe.at.y }));
+    film.film(0.3, swipe.to({ floating.origin.x + floating.size.width * 0.15f, swipe.at.y }));
     film.moment("Swiped to the left");
     device->touchUp(swipe.at.x, swipe.at.y);
     film.film(0.5);

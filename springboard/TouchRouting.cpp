@@ -34,13 +34,6 @@ using namespace hooks;
 
 namespace {
 
-// The location of any one of the event's touches in the lock view; (0, 0) for an empty set.
-Point location(Object* touches, OmbrelView* view)
-{
-    Object* touch = runtime::send<Object*>(touches, viewMessages().anyObject);
-    return touch ? runtime::send<Point>(touch, viewMessages().locationInView, view) : Point {};
-}
-
 struct Geometry {
     Float H, W, mb, ts, sm, is, sw;
     Rect thumb; // the thumb's rest frame
@@ -126,7 +119,7 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
         return;
     }
     Geometry g(*view);
-    Point loc = location(touches, view);
+    Point loc = touchLocation(touches, view);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
         if (g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
             grabSide(view, self, true);
@@ -157,7 +150,7 @@ void touchesMoved(Object* self, Sel cmd, Object* touches, Object* event)
         SBAwayView_touchesMoved.callPrevious(self, cmd, touches, event);
         return;
     }
-    Point loc = location(touches, view);
+    Point loc = touchLocation(touches, view);
     if (view->grabRight || view->grabLeft) {
         if (uikit::View* side = grabbedSideView(view)) {
             Rect f = side->frame();
@@ -236,7 +229,7 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
     }
     runtime::Ref<OmbrelView> protector(view); // an unlock may take the lock view down
     post("ombrelTouchesEnded");
-    Point loc = location(touches, view);
+    Point loc = touchLocation(touches, view);
     if (view->grabRight || view->grabLeft)
         releaseSideView(view, self, loc);
     if (!view->isTracking)

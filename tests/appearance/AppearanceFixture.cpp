@@ -1,29 +1,6 @@
 #include "tests/appearance/AppearanceFixture.h"
-#include "platform/uikit/Window.h"
 
 namespace appearancetest {
-
-namespace {
-
-uikit::View* findIn(uikit::View* view, const char* className)
-{
-    if (view->className() == className)
-        return view;
-    for (auto& sub : view->subviews())
-        if (uikit::View* found = findIn(sub.get(), className))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
-uikit::View* AppearanceFixture::find(const char* className) const
-{
-    for (uikit::Window* window : device->windows())
-        if (uikit::View* found = findIn(window, className))
-            return found;
-    return nullptr;
-}
 
 Object* AppearanceFixture::bulletinListView() const
 {

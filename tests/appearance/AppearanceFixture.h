@@ -18,8 +18,6 @@ using runtime::Object;
 using runtime::Sel;
 
 struct AppearanceFixture : lockviewtest::DeviceFixture {
-    // The first view of a class in the windows on screen, back to front.
-    uikit::View* find(const char* className) const;
     uikit::View* statusBar() const { return find("UIStatusBar"); }
     Object* topBar() const { return runtime::send<Object*>(stockLockView(), Sel("topBar")); }
     Object* dateView() const { return runtime::send<Object*>(stockLockView(), Sel("dateView")); }

@@ -84,3 +84,34 @@ TEST_F(BulletinList, CellContentsLetTouchesThroughWhenSwipesClear)
 }
 
 } // namespace
+
+namespace {
+
+// Forced into the list, a bulletin arriving on an empty list does not float; without the setting
+// (or with the system off) it does.
+TEST_F(BulletinList, ForcedIntoTheListNothingFloats)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, const char*>> settings;
+        bool floats;
+    } cases[] = {
+        { "stock", {}, true },
+        { "forced", { { "kForceNotificationsToList", "true" } }, false },
+        { "forced, turned off", { { "kForceNotificationsToList", "true" }, { "enabled", "false" } }, true },
+    };
+    boot();
+    for (const auto& c : cases) {
+        resetSettings();
+        set(c.settings);
+        device->lock(); // a fresh lock screen with an empty list
+        ASSERT_TRUE(device->postBulletin("com.apple.MobileSMS", "Anna", "Hi")) << c.what;
+        device->wait(0.5);
+        ASSERT_EQ(device->state().bulletins.size(), 1u) << c.what;
+        EXPECT_EQ(device->state().bulletins[0].floating, c.floats) << c.what;
+        EXPECT_EQ(find("SBAwayBulletinFloatingCell")->superview()->superview()->isHidden(), !c.floats) << c.what;
+        unlock();
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // list and on the floating bulletin, short of the threshold and past it, to the right, and the
 // vertical scrolling given up once the list is pulled aside.
 #include "tests/appearance/AppearanceFixture.h"
+#include <algorithm>
 
 using namespace appearancetest;
 
@@ -18,14 +19,11 @@ struct BulletinSwipe : AppearanceFixture {
     }
     uikit::View* table() const { return find("SBAwayBulletinTableView"); }
     uikit::View* floatingCell() const { return find("SBAwayBulletinFloatingCell"); }
-    // A view's frame on the screen (no transforms on the way up).
+    // A view's frame on the screen (every window lies at the screen's origin).
     static Rect onScreen(uikit::View* view)
     {
         Rect r = view->frame();
-        for (uikit::View* up = view->superview(); up; up = up->superview()) {
-            r.origin.x += up->frame().origin.x - up->bounds().origin.x;
-            r.origin.y += up->frame().origin.y - up->bounds().origin.y;
-        }
+        r.origin = view->superview()->convertPointTo(r.origin, nullptr);
         return r;
     }
     // A horizontal drag from (x, y) by dx, in steps of 5 points, lifted (or not) at the end.
@@ -127,6 +125,28 @@ TEST_F(BulletinSwipe, ClearingTakesAlertsAndBulletinsFromTheListOrTheFloatingBul
             ::testing::ExitedWithCode(0), "")
             << (floating ? "the floating bulletin" : "the list");
     }
+}
+
+// A swipe the system cancels (a call, an alert) slides the list back, clears nothing, and gives the
+// list its scrolling and the screen its dimming back.
+TEST_F(BulletinSwipe, ACancelledSwipeSlidesBackAndClearsNothing)
+{
+    boot();
+    post(3);
+    uikit::View* list = table();
+    ASSERT_NE(list, nullptr);
+    const double y = onScreen(list).origin.y + 20;
+    drag(200, y, -150, false);
+    EXPECT_EQ(list->frame().origin.x, -150);
+    EXPECT_FALSE(runtime::send<bool>(list, Sel("isScrollingEnabled")));
+    std::size_t from = eventCount();
+    device->touchCancel(50, y);
+    device->wait(1);
+    EXPECT_EQ(list->frame().origin.x, 0);
+    EXPECT_TRUE(runtime::send<bool>(list, Sel("isScrollingEnabled")));
+    EXPECT_EQ(shown(), 3u);
+    auto events = eventsSince(from);
+    EXPECT_NE(std::find(events.begin(), events.end(), "dimTimerRestarted"), events.end());
 }
 
 // Turned off, a swipe moves nothing and clears nothing.

@@ -111,15 +111,12 @@ TEST_F(LockScreenElements, PluginsFollowTheFlatHeader)
             device->wait(1);
             device->setMediaControlsShowing(true);
             device->wait(1);
-            uikit::View* art = find("UIImageView");
-            uikit::View* plugin = nullptr;
-            for (uikit::View* v = find("NowPlayingReflectionView"); v && !plugin; v = v->superview())
-                if (v->superview() == uikit::asView(stockLockView()))
-                    plugin = v;
+            // The plug-in's view holds the artwork and, under it, the reflection.
             uikit::View* reflection = find("NowPlayingReflectionView");
-            if (!plugin || !reflection)
+            uikit::View* plugin = reflection ? reflection->superview() : nullptr;
+            if (!plugin)
                 std::exit(2);
-            art = nullptr;
+            uikit::View* art = nullptr;
             for (const auto& sub : plugin->subviews())
                 if (sub->className() == "UIImageView")
                     art = sub.get();

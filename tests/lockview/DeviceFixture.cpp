@@ -100,6 +100,14 @@ void DeviceFixture::storeSettings(const foundation::Value& settings)
     ASSERT_TRUE(foundation::writePropertyList(settingsPath(), settings));
 }
 
+uikit::View* DeviceFixture::find(const char* className) const
+{
+    for (uikit::Window* w : device->windows())
+        if (runtime::Object* found = findView(w, className))
+            return static_cast<uikit::View*>(found);
+    return nullptr;
+}
+
 runtime::Object* DeviceFixture::stockLockView() const
 {
     for (uikit::Window* w : device->windows())

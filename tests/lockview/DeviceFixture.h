@@ -39,6 +39,8 @@ struct DeviceFixture : ::testing::Test {
     // The lock view's subviews with a tag, back to front.
     std::vector<uikit::View*> viewsWithTag(std::int32_t tag) const;
     runtime::Object* stockLockView() const; // the SBAwayView on screen
+    // The first view of a class in the windows on screen, back to front, depth first.
+    uikit::View* find(const char* className) const;
     std::vector<std::string> eventsSince(std::size_t index) const;
     // The library's process-wide state and lock view fields (its ombrelStateJSON).
     nlohmann::json libraryState() const;

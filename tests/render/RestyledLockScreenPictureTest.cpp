@@ -2,7 +2,6 @@
 // at its offset, the flat header in its theme, and a notification swiped aside, each inside its own
 // frame.
 #include "platform/uikit/Label.h"
-#include "platform/uikit/Window.h"
 #include "sim/render/Renderer.h"
 #include "tests/lockview/DeviceFixture.h"
 #include "tests/render/PixelDifference.h"
@@ -28,20 +27,10 @@ struct RestyledLockScreen : lockviewtest::DeviceFixture {
     }
     uikit::Label* clock() const
     {
-        for (uikit::Window* window : device->windows())
-            if (uikit::View* date = find(window, "SBAwayDateView"))
-                for (const auto& sub : date->subviews())
-                    if (auto* label = dynamic_cast<uikit::Label*>(sub.get()); label && label->font() && label->font()->pointSize > 60)
-                        return label;
-        return nullptr;
-    }
-    static uikit::View* find(uikit::View* view, const char* className)
-    {
-        if (view->className() == className)
-            return view;
-        for (const auto& sub : view->subviews())
-            if (uikit::View* found = find(sub.get(), className))
-                return found;
+        if (uikit::View* date = find("SBAwayDateView"))
+            for (const auto& sub : date->subviews())
+                if (auto* label = dynamic_cast<uikit::Label*>(sub.get()); label && label->font() && label->font()->pointSize > 60)
+                    return label;
         return nullptr;
     }
     // Pixels inside the rectangle (points, 2 pixels a point) whose colour is close to red, green, blue.
@@ -115,10 +104,7 @@ TEST_F(RestyledLockScreen, ANotificationHeldAsideIsDrawnWhereItIs)
     device->wait(1);
     ASSERT_TRUE(device->postBulletin("com.apple.MobileSMS", "Anna Haro", "See you at 8"));
     device->wait(1);
-    uikit::View* cell = nullptr;
-    for (uikit::Window* window : device->windows())
-        if (!cell)
-            cell = find(window, "SBAwayBulletinFloatingCell");
+    uikit::View* cell = find("SBAwayBulletinFloatingCell");
     ASSERT_NE(cell, nullptr);
     Rect rest = onScreen(*cell);
     const double y = rest.origin.y + rest.size.height / 2;
