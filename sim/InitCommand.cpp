@@ -1,4 +1,5 @@
 #include "sim/InitCommand.h"
+#include "host/settings/SettingsApp.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
@@ -173,7 +174,8 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
     }
     std::string pluginError;
     std::optional<std::vector<std::string>> plugins = installPlugins(defaultPluginsFolder(), pluginError);
-    if (!plugins) {
+    std::optional<std::vector<std::string>> panes = plugins ? installSettingsPanes(defaultPrefsFolder(), pluginError) : std::nullopt;
+    if (!plugins || !panes) {
         err << "ombrel init: " << pluginError << '\n';
         return 1;
     }
@@ -226,6 +228,11 @@ int runInit(const InitOptions& options, std::ostream& out, std::ostream& err)
         out << "none found beside the command\n";
     for (const std::string& name : *plugins)
         out << name << (&name == &plugins->back() ? " in " + std::string(kSideViewsDirectory) + "\n" : ", ");
+    out << "  pane     ";
+    if (panes->empty())
+        out << "none found beside the command\n";
+    for (const std::string& name : *panes)
+        out << name << (&name == &panes->back() ? " in " + std::string(host::kPreferenceBundlesDirectory) + "\n" : ", ");
     out << "  settings " << kSettingsFilePath << " (" << settings.count() << " keys)\n";
     return 0;
 }

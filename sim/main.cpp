@@ -8,6 +8,7 @@
 #include "sim/InitCommand.h"
 #include "sim/NotesCommand.h"
 #include "sim/PlaylistsCommand.h"
+#include "sim/PrefsCommand.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"
 #include "sim/SnapshotCommand.h"
@@ -100,8 +101,35 @@ int main(int argc, char** argv)
     CLI::Option* atOption = snapshotCommand->add_option("--at", at, "the moment, in seconds of virtual time after boot (default: the end)");
     snapshotCommand->add_option("--seed", snapshot.run.seed, "seed for what the device draws at random");
     snapshotCommand->add_flag("--stock", snapshot.run.stock, "run the stock phone, without the library");
-    snapshotCommand->add_option("SCENARIO", snapshot.run.scenario, "scenario file, or - for standard input")->required();
-    snapshotCommand->add_option("FILE", snapshot.file, "the PNG to write")->required();
+    bool snapshotPrefs = false;
+    std::vector<std::string> snapshotWords;
+    snapshotCommand->add_flag("--prefs", snapshotPrefs, "draw a Settings page instead: PAGE ... FILE, the titles tapped from the first page");
+    snapshotCommand->add_option("SCENARIO FILE", snapshotWords, "scenario file (or - for standard input) and the PNG to write")->required();
+
+    PrefsOptions prefs;
+    CLI::App* prefsCommand = app.add_subcommand("prefs", "drive the Settings application: show pages, tap, slide, type, mail a bug report");
+    prefsCommand->add_option("--root", prefs.root, "device root folder");
+    prefsCommand->add_option("--library", prefs.library, "the system library the Settings application loads (default: the built one)");
+    prefsCommand->add_flag("--stock", prefs.stock, "start the Settings application without the library");
+    prefsCommand->require_subcommand(1);
+    struct PrefsVerb {
+        const char* name;
+        const char* help;
+        const char* words;
+    };
+    for (const PrefsVerb& verb : { PrefsVerb { "show", "print a page with its rows, kinds and values", "PAGE ..." },
+             PrefsVerb { "tap", "tap a row: follow a link, flip a switch, choose an item, press a button", "PAGE ... ROW" },
+             PrefsVerb { "slide", "move a slider to a value", "PAGE ... ROW VALUE" },
+             PrefsVerb { "type", "type into a text field", "PAGE ... ROW TEXT" },
+             PrefsVerb { "bug-report", "compose the bug report and write it as a MIME message", "FILE" } }) {
+        CLI::App* sub = prefsCommand->add_subcommand(verb.name, verb.help);
+        auto* words = sub->add_option(verb.words, prefs.words, "titles as shown");
+        if (std::string(verb.name) != "show")
+            words->required();
+        if (std::string(verb.name) == "show")
+            sub->add_flag("--json", prefs.json, "print the page as one JSON object");
+        sub->callback([&prefs, name = std::string(verb.name)] { prefs.verb = name; });
+    }
 
     NotesOptions notesOptions;
     CLI::App* notesCommand = app.add_subcommand("notes", "list the notes of the Notes store (title, summary, date)");
@@ -150,7 +178,22 @@ int main(int argc, char** argv)
     }
     if (demoCommand->parsed())
         return runDemo(demo, std::cout, std::cerr);
+    if (prefsCommand->parsed())
+        return runPrefs(prefs, std::cout, std::cerr);
+    if (snapshotCommand->parsed() && snapshotPrefs) {
+        prefs.root = snapshot.run.root;
+        prefs.stock = snapshot.run.stock;
+        prefs.verb = "snapshot";
+        prefs.words = snapshotWords;
+        return runPrefs(prefs, std::cout, std::cerr);
+    }
     if (snapshotCommand->parsed()) {
+        if (snapshotWords.size() != 2) {
+            std::cerr << "ombrel snapshot: give the scenario and the PNG to write\n";
+            return 2;
+        }
+        snapshot.run.scenario = snapshotWords[0];
+        snapshot.file = snapshotWords[1];
         if (*atOption)
             snapshot.at = at;
         return runSnapshot(snapshot, std::cin, std::cerr);

@@ -1,5 +1,6 @@
 // "UINavigationBar" and the buttons it shows for bar button items.
 #include "platform/uikit/NavigationBar.h"
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TextLayout.h"
 #include "platform/uikit/ViewSelectors.h"
@@ -88,6 +89,17 @@ void pushNavigationItem(Object* o, Sel, Object* item, bool)
     NB(o)->m_items.emplace_back(navigationItem);
     NB(o)->itemsChanged();
 }
+Object* popNavigationItem(Object* o, Sel, bool)
+{
+    NavigationBar* bar = NB(o);
+    if (bar->m_items.empty())
+        return nullptr;
+    Ref<NavigationItem> item = bar->m_items.back();
+    bar->m_items.pop_back();
+    item->bar = nullptr;
+    bar->itemsChanged();
+    return runtime::autorelease(Ref<Object>(item.get()).leak());
+}
 Object* topItem(Object* o, Sel) { return NB(o)->m_items.empty() ? nullptr : NB(o)->m_items.back().get(); }
 Object* tintColor(Object* o, Sel) { return NB(o)->m_tintColor.get(); }
 void setTintColor(Object* o, Sel, Object* c)
@@ -106,6 +118,7 @@ runtime::Class* navigationBarClass()
     static runtime::Class* cls = (viewClass(), runtime::ClassBuilder("UINavigationBar", "UIView"))
                                      .instancesOf<NavigationBar>()
                                      .method("pushNavigationItem:animated:", &pushNavigationItem)
+                                     .method("popNavigationItemAnimated:", &popNavigationItem)
                                      .method("topItem", &topItem)
                                      .method("tintColor", &tintColor)
                                      .method("setTintColor:", &setTintColor)

@@ -11,7 +11,8 @@
 //   "titleView"/"setTitleView:", "leftBarButtonItem"/"setLeftBarButtonItem:",
 //   "rightBarButtonItem"/"setRightBarButtonItem:" (Object*). Owns its title view and items.
 // "UINavigationBar" (UIView): "pushNavigationItem:animated:" void(Object*, bool) (the bar owns its
-//   items; the last pushed is shown), "topItem" Object*(), "tintColor"/"setTintColor:" Object*.
+//   items; the last pushed is shown), "popNavigationItemAnimated:" Object*(bool) (the top item
+//   taken off, autoreleased; nothing when none), "topItem" Object*(), "tintColor"/"setTintColor:" Object*.
 //
 // Layout of the top item (kept in step whenever the item or the bar changes): the title view (or a
 // label of the item's title) centred in the bar; each bar button item as a "UINavigationButton"

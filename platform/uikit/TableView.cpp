@@ -354,11 +354,13 @@ void TableView::layoutRows()
     m_shown.clear();
     Color* line = m_separatorStyle == TableViewCellSeparatorStyle::None ? nullptr : m_separatorColor.get();
     Ref<Object> source = m_dataSource.strong();
+    Ref<Object> delegate = scrollState().delegate.strong();
     std::size_t k = 0;
     for (RowAddress at : wanted) {
         while (k < kept.size() && kept[k].at < at)
             ++k;
         Ref<TableViewCell> cell;
+        bool fresh = false;
         if (k < kept.size() && kept[k].at == at) {
             cell = kept[k].cell;
         } else {
@@ -369,8 +371,12 @@ void TableView::layoutRows()
             cell->setSeparatorColor(line);
             cell->setHighlighted(m_highlighted == at, false);
             insertSubviewAt(cell.get(), 0);
+            fresh = true;
         }
         cell->setFrame(rowRect(at));
+        // Told after the cell has its row's frame, so the delegate sees it as it will be shown.
+        if (fresh && answers(delegate, sels().willDisplayCell))
+            runtime::send(delegate.get(), sels().willDisplayCell, static_cast<Object*>(this), static_cast<Object*>(cell.get()), pathObject(at));
         m_shown.push_back({ at, cell });
     }
 }

@@ -29,6 +29,8 @@
 //       (default: a plain header showing the title; asked each time the header comes on screen)
 //   "tableView:didHighlightRowAtIndexPath:", "tableView:didUnhighlightRowAtIndexPath:",
 //   "tableView:didSelectRowAtIndexPath:" void(table, path), and the scroll view's messages.
+//   "tableView:willDisplayCell:forRowAtIndexPath:" void(table, cell, path): a cell that comes on
+//       screen for a row, once it has the row's frame and before it is drawn.
 //
 // Touches reach the list from its cells through the responder chain. A finger down on a row
 // highlights it (the cell's "setHighlighted:animated:" and "tableView:didHighlightRowAtIndexPath:")

@@ -25,6 +25,7 @@ struct TableViewSelectors {
     Sel viewForHeader { "tableView:viewForHeaderInSection:" }, viewForFooter { "tableView:viewForFooterInSection:" };
     Sel didHighlight { "tableView:didHighlightRowAtIndexPath:" }, didUnhighlight { "tableView:didUnhighlightRowAtIndexPath:" };
     Sel didSelect { "tableView:didSelectRowAtIndexPath:" };
+    Sel willDisplayCell { "tableView:willDisplayCell:forRowAtIndexPath:" };
     // The cell's.
     Sel setHighlightedAnimated { "setHighlighted:animated:" }, prepareForReuse { "prepareForReuse" };
     Sel reuseIdentifier { "reuseIdentifier" };

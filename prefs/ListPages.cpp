@@ -1,0 +1,174 @@
+#include "prefs/ListPages.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/preferences/ListController.h"
+#include "platform/preferences/PreferenceDomain.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Send.h"
+#include "prefs/BugReport.h"
+#include "prefs/GestureActions.h"
+#include "prefs/InstalledApps.h"
+#include "prefs/ValueCheck.h"
+
+namespace ombrel::prefs {
+
+using foundation::Value;
+using preferences::ListController;
+using preferences::Specifier;
+using runtime::Object;
+using runtime::Ref;
+using runtime::Sel;
+using ObjectList = std::vector<Ref<Object>>;
+
+namespace {
+
+ListController* me(Object* self) { return static_cast<ListController*>(self); }
+Specifier* asRow(Object* o) { return o && runtime::isKindOfClass(o, preferences::specifierClass()) ? static_cast<Specifier*>(o) : nullptr; }
+
+constexpr std::string_view kClassSuffix = "ListController";
+
+ObjectList specifiers(Object* self, Sel)
+{
+    ListController* page = me(self);
+    if (!page->m_specifiersSet) {
+        // A subclass of a page reads the row list of the page it derives from.
+        runtime::Class* c = runtime::classOf(self);
+        while (c && !c->name().ends_with(kClassSuffix))
+            c = c->superclass();
+        std::string name = c ? c->name() : std::string();
+        name.resize(name.size() - std::min(name.size(), kClassSuffix.size()));
+        static const Sel load("loadSpecifiersFromPlistName:target:");
+        page->m_specifiers = runtime::send<ObjectList>(self, load, name, self);
+        page->m_specifiersSet = true;
+    }
+    return page->m_specifiers;
+}
+
+runtime::Class* pageSuper() { return runtime::lookUpClass("PSListController"); }
+
+void setPreferenceValue(Object* self, Sel cmd, Value value, Object* row)
+{
+    Specifier* s = asRow(row);
+    if (!s)
+        return;
+    CheckedValue checked = checkSettingValue(s->key(), value, s->name.empty() ? s->key() : "\"" + s->name + "\"");
+    if (!checked.value) {
+        preferences::reportPreferenceError(checked.refusal);
+        return;
+    }
+    runtime::sendSuper(pageSuper(), self, cmd, *checked.value, row);
+}
+
+std::vector<Value> applicationValues(Object*, Sel, Object*)
+{
+    std::vector<Value> values { Value::string("") };
+    for (const InstalledApp& app : installedApps())
+        values.push_back(Value::string(app.identifier));
+    return values;
+}
+
+std::vector<std::string> applicationTitles(Object*, Sel, Object*)
+{
+    std::vector<std::string> titles { "None" };
+    for (const InstalledApp& app : installedApps())
+        titles.push_back(app.name);
+    return titles;
+}
+
+double systemVersion() { return foundation::systemVersionNumber(foundation::systemVersionString()); }
+
+GestureChoices currentGestureChoices()
+{
+    preferences::DomainRead read = preferences::readDomain(kSettingsDomain);
+    return gestureChoices(read.dictionary ? storedWidgets(*read.dictionary) : std::vector<std::string>(), systemVersion());
+}
+
+std::vector<Value> gestureValues(Object*, Sel, Object*)
+{
+    std::vector<Value> values;
+    for (const std::string& code : currentGestureChoices().values)
+        values.push_back(Value::string(code));
+    return values;
+}
+
+std::vector<std::string> gestureTitles(Object*, Sel, Object*) { return currentGestureChoices().titles; }
+
+// A gesture bound while no widget list is stored stores the standard one first, so the code it
+// stores means the action the person chose.
+void setGesture(Object* self, Sel, Value value, Object* row)
+{
+    static const Sel store("setPreferenceValue:specifier:");
+    preferences::DomainRead read = preferences::readDomain(kSettingsDomain);
+    if (read.dictionary && storedWidgets(*read.dictionary).empty() && value.asString() && *value.asString() != "0") {
+        Value::Array codes;
+        for (const std::string& code : standardWidgets())
+            codes.push_back(Value::string(code));
+        Value widgets = Value::dictionary();
+        if (const Value* old = read.dictionary->find("kWidgets"); old && old->asDictionary())
+            widgets = *old;
+        widgets.set("enabled", Value::array(std::move(codes)));
+        preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, "kWidgets", widgets);
+        if (!stored) {
+            preferences::reportPreferenceError(stored.error);
+            return;
+        }
+    }
+    runtime::send(self, store, value, row);
+}
+
+void openEmail(Object* self, Sel, Object*)
+{
+    runtime::Class* mail = runtime::lookUpClass("MFMailComposeViewController");
+    static const Sel canSendMail("canSendMail"), init("init"), setDelegate("setMailComposeDelegate:");
+    static const Sel present("presentViewController:animated:completion:");
+    if (!mail || !runtime::send<bool>(mail, canSendMail))
+        return;
+    Ref<Object> made = runtime::alloc(mail);
+    Ref<Object> sheet(runtime::send<Object*>(made.get(), init));
+    if (!sheet)
+        return;
+    runtime::send(sheet.get(), setDelegate, self);
+    fillMailSheet(sheet.get(), currentBugReport());
+    runtime::send(self, present, sheet.get(), true, std::function<void()>());
+}
+
+void mailFinished(Object* self, Sel, Object*, std::int32_t, Object*)
+{
+    static const Sel dismiss("dismissViewControllerAnimated:completion:");
+    runtime::send(self, dismiss, true, std::function<void()>());
+}
+
+runtime::ClassBuilder& pageMethods(runtime::ClassBuilder& b)
+{
+    return b.method("specifiers", &specifiers)
+        .method("setPreferenceValue:specifier:", &setPreferenceValue)
+        .method("applicationValues:", &applicationValues)
+        .method("applicationTitles:", &applicationTitles);
+}
+
+} // namespace
+
+bool registerListPages()
+{
+    if (!pageSuper())
+        return false;
+    {
+        runtime::ClassBuilder root("OmbrelListController", "PSListController");
+        pageMethods(root)
+            .method("openEmail:", &openEmail)
+            .method("mailComposeController:didFinishWithResult:error:", &mailFinished)
+            .registerClass();
+    }
+    for (const char* name : { "kAppsListController", "kPopupAppsListController", "kTrackOptionsListController", "kHideItemsListController" }) {
+        runtime::ClassBuilder page(name, "PSListController");
+        pageMethods(page).registerClass();
+    }
+    runtime::ClassBuilder gestures("kActivatorsListController", "PSListController");
+    pageMethods(gestures)
+        .method("gestureValues:", &gestureValues)
+        .method("gestureTitles:", &gestureTitles)
+        .method("setGesture:specifier:", &setGesture)
+        .registerClass();
+    return true;
+}
+
+} // namespace ombrel::prefs
