@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include <algorithm>
+#include <cmath>
 
 namespace uikit {
 
@@ -237,12 +238,13 @@ Float TextField::runWidth(const std::string& run) const
 
 Float TextField::textLeft() const { return runLeft(runWidth(shownText())); }
 
-// At the end of the typed text (the placeholder takes no room), held inside the bounds.
+// At the end of the typed text (the placeholder takes no room), on a whole point so it is drawn
+// crisp, held inside the bounds.
 Rect TextField::caretRect() const
 {
     const Rect b = bounds();
     const Float run = runWidth(m_text);
-    const Float x = std::clamp(runLeft(run) + run, b.origin.x, std::max(b.origin.x, b.origin.x + b.size.width - kCaretWidth));
+    const Float x = std::clamp(std::round(runLeft(run) + run), b.origin.x, std::max(b.origin.x, b.origin.x + b.size.width - kCaretWidth));
     const Float leading = m_font ? m_font->leading() : Font::systemFont(12)->leading();
     const Float height = std::min(b.size.height, leading);
     return quartz::makeRect(x, b.origin.y + (b.size.height - height) / 2, kCaretWidth, height);

@@ -67,7 +67,7 @@ public:
     // (bounds coordinates) for the field's alignment, as measured by TextLayout.h.
     const std::string& shownText() const;
     Float textLeft() const;
-    // The caret's frame at the end of the text, kept inside the bounds.
+    // The caret's frame at the end of the text, on a whole point, kept inside the bounds.
     Rect caretRect() const;
 
     // Behind the registered implementations.
