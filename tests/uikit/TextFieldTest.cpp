@@ -155,6 +155,21 @@ TEST_F(TextFields, WithoutDelegateOrTargetsReturnStillEndsEditing)
     EXPECT_EQ(field->delegate(), nullptr) << "the delegate is weak";
 }
 
+TEST_F(TextFields, AFieldTakenOffTheScreenWhileEditingEndsItsEditing)
+{
+    runtime::AutoreleasePool pool;
+    Ref<Object> listener = makeListener();
+    Ref<TextField> field = addField(1, 40, listener.get());
+    tap({ 60, 55 });
+    g_log.clear();
+    field->removeFromSuperview();
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(firstResponder(), nullptr);
+    EXPECT_FALSE(Keyboard::isShown());
+    const std::vector<std::string> expected = { "EditingDidEnd 1", "didEnd 1" };
+    EXPECT_EQ(g_log, expected) << "a page popped while a field is edited still hears the end";
+}
+
 struct DeleteCase {
     const char* what;
     std::string text, after;
