@@ -164,8 +164,8 @@ void setAccessoryView(Object* o, Sel, Object* view)
     Ref<View> next = asView(view);
     if (next == cell->m_accessoryView)
         return;
-    if (cell->m_accessoryView)
-        cell->m_accessoryView->removeFromSuperview();
+    if (cell->m_accessoryView && cell->m_accessoryView->superview() == cell)
+        cell->m_accessoryView->removeFromSuperview(); // unless another cell has taken it since
     cell->m_accessoryView = next;
     if (next)
         cell->addSubview(next.get());

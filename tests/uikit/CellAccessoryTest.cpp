@@ -86,6 +86,13 @@ TEST(CellAccessory, TakingTheAccessoryViewAwayBringsTheMarkBack)
     EXPECT_FALSE(cell->accessoryMark()->isHidden());
     EXPECT_EQ(cell->accessoryMark()->frame(), makeRect(290, 12, 20, 20)) << "no separator: centred in the whole 44 points";
     EXPECT_EQ(cell->contentView()->frame().size.width, 290);
+
+    // A view handed on to another cell stays there when the first lets its accessory go.
+    Ref<TableViewCell> other = TableViewCell::make(TableViewCellStyle::Default, "row");
+    cell->setAccessoryView(control.get());
+    other->setAccessoryView(control.get());
+    cell->setAccessoryView(nullptr);
+    EXPECT_EQ(control->superview(), other.get());
 }
 
 } // namespace
