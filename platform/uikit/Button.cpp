@@ -57,8 +57,7 @@ void addTarget(Object* o, Sel, Object* target, Sel action, std::uint32_t events)
 
 bool inside(Object* o, Object* touches)
 {
-    Touch* touch = static_cast<TouchSet*>(touches)->anyObject();
-    return touch && quartz::rectContainsPoint(B(o)->bounds(), touch->locationInView(B(o)));
+    return static_cast<TouchSet*>(touches)->anyObject() && quartz::rectContainsPoint(B(o)->bounds(), touchLocation(touches, B(o)));
 }
 void touchesBegan(Object* o, Sel, Object* touches, Object*) { B(o)->setHighlighted(inside(o, touches)); }
 void touchesMoved(Object* o, Sel, Object* touches, Object*) { B(o)->setHighlighted(inside(o, touches)); }

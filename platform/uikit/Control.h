@@ -1,5 +1,5 @@
 #pragma once
-// What the phone's controls (UIButton, UISlider) share: the control states and events a target is
+// What the phone's controls (UIButton, UISlider, UISwitch, UITextField) share: the control states and events a target is
 // registered for, and the weak target list whose actions a control sends.
 //
 // An action is void(Object* sender), sent through the runtime; targets are weak, as on the phone,
@@ -16,6 +16,10 @@ namespace uikit {
 inline constexpr std::uint32_t UIControlStateNormal = 0;
 inline constexpr std::uint32_t UIControlEventTouchUpInside = 1u << 6;
 inline constexpr std::uint32_t UIControlEventValueChanged = 1u << 12;
+inline constexpr std::uint32_t UIControlEventEditingDidBegin = 1u << 16;
+inline constexpr std::uint32_t UIControlEventEditingChanged = 1u << 17;
+inline constexpr std::uint32_t UIControlEventEditingDidEnd = 1u << 18;
+inline constexpr std::uint32_t UIControlEventEditingDidEndOnExit = 1u << 19;
 
 class ControlTargets {
 public:

@@ -104,8 +104,9 @@ bool Keyboard::typeText(std::string_view text)
     Ref<View> target = firstResponder();
     if (!takesText(target.get()))
         return false;
-    // One character at a time: a UTF-8 sequence travels whole, a stray byte alone.
-    for (std::size_t at = 0; at < text.size();) {
+    // One character at a time: a UTF-8 sequence travels whole, a stray byte alone. A key that ends
+    // editing (a text field's return) leaves the rest with nowhere to go.
+    for (std::size_t at = 0; at < text.size() && firstResponder() == target.get();) {
         std::size_t next = at + 1;
         if (static_cast<unsigned char>(text[at]) >= 0xC0)
             while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)

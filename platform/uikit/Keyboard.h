@@ -23,8 +23,8 @@ public:
     static Window* window(); // nothing while hidden
 
     // Types as the keys would: each character of `text` goes to the first responder as its own
-    // "insertText:" (a line feed is the return key). False, and nothing typed, when no first
-    // responder takes text.
+    // "insertText:" (a line feed is the return key), while that view stays first responder.
+    // False, and nothing typed, when no first responder takes text.
     static bool typeText(std::string_view text);
 };
 

@@ -78,11 +78,14 @@ bool isFirstResponder(const View* v) { return runtime::send<bool>(v, sels().is);
 
 void checkFirstResponder()
 {
-    View* responder = current().get();
+    runtime::Ref<View> responder = current().get();
     Window* window = responder ? responder->window() : nullptr;
     if (responder && (!window || window->isHidden())) {
-        current() = nullptr;
-        responder = nullptr;
+        // Asked to resign, so a text field ends its editing and tells its delegate; gone from
+        // the screen, it is no first responder whatever it answers.
+        runtime::send<bool>(responder.get(), sels().resign);
+        if (current().get() == responder.get())
+            current() = nullptr;
     }
     Keyboard::firstResponderChanged();
 }

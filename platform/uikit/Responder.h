@@ -7,7 +7,8 @@
 //   "resignFirstResponder" bool()      YES when this view is not (or no longer) the first responder
 //   "isFirstResponder" bool()
 // The application holds the first responder weakly: a view that goes away, or leaves the visible
-// windows, is the first responder no more (checked at each layout pass). The keyboard
+// windows, is the first responder no more (checked at each layout pass, where one that left is
+// asked to resign first, so it can end its editing). The keyboard
 // (Keyboard.h) shows while the first responder takes text.
 
 namespace uikit {

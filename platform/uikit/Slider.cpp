@@ -27,11 +27,7 @@ bool isContinuous(Object* o, Sel) { return S(o)->isContinuous(); }
 void setContinuous(Object* o, Sel, bool c) { S(o)->setContinuous(c); }
 void addTarget(Object* o, Sel, Object* target, Sel action, std::uint32_t events) { S(o)->addTarget(target, action, events); }
 
-Point where(Object* o, Object* touches)
-{
-    Touch* touch = static_cast<TouchSet*>(touches)->anyObject();
-    return touch ? touch->locationInView(S(o)) : Point {};
-}
+Point where(Object* o, Object* touches) { return touchLocation(touches, S(o)); }
 // None of them climbs to the superview: the slider keeps the touches that begin on it.
 void touchesBegan(Object* o, Sel, Object* touches, Object*) { S(o)->beginTouch(where(o, touches)); }
 void touchesMoved(Object* o, Sel, Object* touches, Object*) { S(o)->trackTouch(where(o, touches), false); }

@@ -17,6 +17,8 @@ struct Selectors {
     Sel selectionStyle { "selectionStyle" }, setSelectionStyle { "setSelectionStyle:" };
     Sel isHighlighted { "isHighlighted" }, setHighlighted { "setHighlighted:" };
     Sel setHighlightedAnimated { "setHighlighted:animated:" }, prepareForReuse { "prepareForReuse" };
+    Sel accessoryType { "accessoryType" }, setAccessoryType { "setAccessoryType:" };
+    Sel accessoryView { "accessoryView" }, setAccessoryView { "setAccessoryView:" };
 };
 const Selectors& sels()
 {
@@ -61,6 +63,9 @@ Object* initWithFrame(Object* o, Sel cmd, Rect frame)
     cell->m_separator->setUserInteractionEnabled(false);
     cell->m_separator->setHidden(true);
     cell->addSubview(cell->m_separator);
+    cell->m_accessoryMark = AccessoryMark::make();
+    cell->m_accessoryMark->setHidden(true);
+    cell->addSubview(cell->m_accessoryMark);
     const bool subtitle = cell->m_style == TableViewCellStyle::Subtitle;
     cell->m_textLabel = makeLabel(cell->m_style == TableViewCellStyle::Default ? 20 : 17, true, Color::blackColor());
     cell->m_contentView->addSubview(cell->m_textLabel);
@@ -82,18 +87,32 @@ Object* initWithStyle(Object* o, Sel, std::int32_t style, std::string identifier
     return runtime::send<Object*>(o, viewSelectors().initWithFrame, quartz::makeRect(0, 0, kCellWidth, kCellHeight));
 }
 
-//   +------------------------------------------+
-//   | title (10 in)            detail (right)  |  content view: the cell's height less the line
-//   +------------------------------------------+
+// The view at the right: the accessory view, else the type's mark (none for no type).
+View* shownAccessory(TableViewCell* cell)
+{
+    if (cell->m_accessoryView)
+        return cell->m_accessoryView.get();
+    return cell->m_accessoryMark->type == TableViewCellAccessoryType::None ? nullptr : cell->m_accessoryMark.get();
+}
+
+//   +--------------------------------------+-----+
+//   | title (10 in)        detail (right)  | (>) |  content view: the cell's height less the
+//   +--------------------------------------+-----+  line, less the accessory
 //   separator, 1 point
 void layoutSubviews(Object* o, Sel)
 {
     TableViewCell* cell = C(o);
     Rect b = cell->bounds();
     Float line = cell->m_separator->isHidden() ? 0 : kSeparatorHeight;
-    Rect content = quartz::makeRect(0, 0, b.size.width, std::max<Float>(0, b.size.height - line));
+    Rect area = quartz::makeRect(0, 0, b.size.width, std::max<Float>(0, b.size.height - line));
+    View* accessory = shownAccessory(cell);
+    const AccessoryLayout placed = layOutAccessory(area, accessory);
+    if (accessory)
+        accessory->setFrame(placed.accessory);
+    cell->m_accessoryMark->setHidden(accessory != cell->m_accessoryMark.get());
+    Rect content = quartz::makeRect(0, 0, placed.contentWidth, area.size.height);
     cell->m_contentView->setFrame(content);
-    cell->m_selectedBackground->setFrame(content);
+    cell->m_selectedBackground->setFrame(area);
     cell->m_separator->setFrame(quartz::makeRect(0, b.size.height - line, b.size.width, line));
     Float width = std::max<Float>(0, content.size.width - 2 * kTextInset), height = content.size.height;
     switch (cell->m_style) {
@@ -132,6 +151,26 @@ void setHighlightedAnimated(Object* o, Sel, bool highlighted, bool)
     cell->m_selectedBackground->setHidden(!drawn);
 }
 void setHighlighted(Object* o, Sel, bool highlighted) { runtime::send<void>(o, sels().setHighlightedAnimated, highlighted, false); }
+std::int32_t accessoryType(Object* o, Sel) { return static_cast<std::int32_t>(C(o)->m_accessoryMark->type); }
+void setAccessoryType(Object* o, Sel, std::int32_t type)
+{
+    C(o)->m_accessoryMark->type = type >= 0 && type <= 3 ? static_cast<TableViewCellAccessoryType>(type) : TableViewCellAccessoryType::None;
+    C(o)->setNeedsLayout();
+}
+Object* accessoryView(Object* o, Sel) { return C(o)->m_accessoryView.get(); }
+void setAccessoryView(Object* o, Sel, Object* view)
+{
+    TableViewCell* cell = C(o);
+    Ref<View> next = asView(view);
+    if (next == cell->m_accessoryView)
+        return;
+    if (cell->m_accessoryView && cell->m_accessoryView->superview() == cell)
+        cell->m_accessoryView->removeFromSuperview(); // unless another cell has taken it since
+    cell->m_accessoryView = next;
+    if (next)
+        cell->addSubview(next.get());
+    cell->setNeedsLayout();
+}
 void prepareForReuse(Object* o, Sel) { runtime::send<void>(o, sels().setHighlightedAnimated, false, false); }
 
 [[maybe_unused]] const bool g_registered = tableViewCellClass() != nullptr;
@@ -155,6 +194,10 @@ runtime::Class* tableViewCellClass()
                                      .method("setHighlighted:", &setHighlighted)
                                      .method("setHighlighted:animated:", &setHighlightedAnimated)
                                      .method("prepareForReuse", &prepareForReuse)
+                                     .method("accessoryType", &accessoryType)
+                                     .method("setAccessoryType:", &setAccessoryType)
+                                     .method("accessoryView", &accessoryView)
+                                     .method("setAccessoryView:", &setAccessoryView)
                                      .registerClass();
     return cls;
 }
@@ -179,6 +222,14 @@ TableViewCellSelectionStyle TableViewCell::selectionStyle() const
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle s) { runtime::send<void>(this, sels().setSelectionStyle, static_cast<std::int32_t>(s)); }
 bool TableViewCell::isHighlighted() const { return runtime::send<bool>(this, sels().isHighlighted); }
 void TableViewCell::setHighlighted(bool h, bool animated) { runtime::send<void>(this, sels().setHighlightedAnimated, h, animated); }
+
+TableViewCellAccessoryType TableViewCell::accessoryType() const
+{
+    return static_cast<TableViewCellAccessoryType>(runtime::send<std::int32_t>(this, sels().accessoryType));
+}
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType t) { runtime::send<void>(this, sels().setAccessoryType, static_cast<std::int32_t>(t)); }
+View* TableViewCell::accessoryView() const { return asView(runtime::send<Object*>(this, sels().accessoryView)); }
+void TableViewCell::setAccessoryView(View* v) { runtime::send<void>(this, sels().setAccessoryView, static_cast<Object*>(v)); }
 
 void TableViewCell::setSeparatorColor(Color* colour)
 {

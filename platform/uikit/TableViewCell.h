@@ -8,17 +8,24 @@
 //   "reuseIdentifier" std::string()   "contentView", "textLabel", "detailTextLabel" Object*()
 //   "selectionStyle" / "setSelectionStyle:" std::int32_t   "isHighlighted" / "setHighlighted:" bool
 //   "setHighlighted:animated:" void(bool, bool)   "prepareForReuse" void()
+//   "accessoryType" / "setAccessoryType:" std::int32_t (0 none, 1 disclosure indicator, 2 detail
+//   disclosure button, 3 check mark)   "accessoryView" / "setAccessoryView:" Object* (a view shown
+//   instead of the type's mark; the cell owns it)
+//
+// The accessory sits at the cell's right and the content view ends where it begins
+// (TableViewCellAccessory.h).
 //
 // Styles: default (title only), value 1 (title on the left, detail on the right), value 2 (as
 // value 1), subtitle (title above detail). Selection styles: none draws nothing when highlighted;
 // blue and grey show a background of that colour behind the content view while highlighted.
 // The list gives the cell its separator colour; the line is 1 point at the bottom of the cell.
 //
-// Ownership: the cell owns its subviews; the list owns the cells it shows and those waiting for
+// Ownership: the cell owns its subviews (the accessory view among them); the list owns the cells it shows and those waiting for
 // reuse.
 
 #include "platform/uikit/Color.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TableViewCellAccessory.h"
 #include "platform/uikit/View.h"
 #include <cstdint>
 #include <string>
@@ -42,6 +49,12 @@ public:
     void setSelectionStyle(TableViewCellSelectionStyle);
     bool isHighlighted() const;
     void setHighlighted(bool highlighted, bool animated);
+    TableViewCellAccessoryType accessoryType() const;
+    void setAccessoryType(TableViewCellAccessoryType);
+    View* accessoryView() const;
+    void setAccessoryView(View*);
+    // The mark of the accessory type, hidden with no type or while an accessory view is set.
+    AccessoryMark* accessoryMark() const { return m_accessoryMark.get(); }
 
     // Set by the list when it shows the cell: the separator's colour, nothing for no line.
     void setSeparatorColor(Color*);
@@ -57,6 +70,8 @@ public:
     runtime::Ref<View> m_separator;
     runtime::Ref<Label> m_textLabel;
     runtime::Ref<Label> m_detailTextLabel;
+    runtime::Ref<AccessoryMark> m_accessoryMark;
+    runtime::Ref<View> m_accessoryView;
 
 protected:
     ~TableViewCell() override;

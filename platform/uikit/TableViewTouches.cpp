@@ -23,11 +23,7 @@ namespace {
 
 TableView* T(Object* o) { return static_cast<TableView*>(o); }
 
-Point where(Object* table, Object* touches)
-{
-    Touch* touch = static_cast<TouchSet*>(touches)->anyObject();
-    return touch ? touch->locationInView(T(table)) : Point {};
-}
+Point where(Object* table, Object* touches) { return touchLocation(touches, T(table)); }
 
 // Tells the delegate about a row, when it listens for that.
 void tell(TableView* table, Sel what, TableView::RowAddress at)

@@ -73,4 +73,15 @@ std::vector<std::string> wrapText(std::string_view text, const Font& font, Float
     return lines;
 }
 
+bool eraseLastCharacter(std::string& text)
+{
+    if (text.empty())
+        return false;
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    text.erase(at);
+    return true;
+}
+
 } // namespace uikit

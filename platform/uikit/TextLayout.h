@@ -28,4 +28,8 @@ Float textWidth(std::string_view text, const Font&);
 // empty line; a trailing line feed gives an empty last line.
 std::vector<std::string> wrapText(std::string_view text, const Font&, Float width);
 
+// What the delete key takes: the last character, its whole UTF-8 sequence (back to the byte that
+// is no continuation byte). False, and nothing changed, for an empty text.
+bool eraseLastCharacter(std::string&);
+
 } // namespace uikit

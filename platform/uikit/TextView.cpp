@@ -59,14 +59,8 @@ void insertText(Object* o, Sel, std::string typed)
 
 void deleteBackward(Object* o, Sel)
 {
-    std::string& t = T(o)->m_text;
-    if (t.empty())
-        return;
-    std::size_t at = t.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80)
-        --at;
-    t.erase(at);
-    changed(o, true);
+    if (eraseLastCharacter(T(o)->m_text))
+        changed(o, true);
 }
 
 void layoutSubviews(Object* o, Sel)

@@ -84,4 +84,10 @@ static const runtime::Sel& selLocationInView()
 Point Touch::locationInView(View* v) const { return runtime::send<Point>(this, selLocationInView(), v); }
 Point Touch::previousLocationInView(View* v) const { return inView(v, previousLocation); }
 
+Point touchLocation(runtime::Object* touches, View* view)
+{
+    Touch* touch = touches ? static_cast<TouchSet*>(touches)->anyObject() : nullptr;
+    return touch ? touch->locationInView(view) : Point {};
+}
+
 } // namespace uikit

@@ -62,4 +62,8 @@ private:
     runtime::Ref<TouchSet> m_touches;
 };
 
+// Where the one finger of a touch set is in `view` (nothing: window coordinates); the origin for
+// an empty set. What the controls' touch methods read.
+quartz::Point touchLocation(runtime::Object* touches, View* view);
+
 } // namespace uikit

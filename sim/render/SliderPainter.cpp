@@ -6,9 +6,7 @@
 
 namespace ombrel::sim {
 
-namespace {
-
-void bar(cairo_t* cr, double x0, double x1, double cy, double h)
+void pillPath(cairo_t* cr, double x0, double x1, double cy, double h)
 {
     if (x1 <= x0)
         return;
@@ -19,8 +17,6 @@ void bar(cairo_t* cr, double x0, double x1, double cy, double h)
     cairo_close_path(cr);
 }
 
-} // namespace
-
 void paintSlider(cairo_t* cr, const uikit::Slider& slider, const quartz::Rect& bounds, double alpha)
 {
     const quartz::Rect thumb = slider.thumbRect();
@@ -30,11 +26,11 @@ void paintSlider(cairo_t* cr, const uikit::Slider& slider, const quartz::Rect& b
     const double h = uikit::kSliderTrackHeight;
 
     cairo_set_source_rgba(cr, kSliderMaximumTrack[0], kSliderMaximumTrack[1], kSliderMaximumTrack[2], alpha);
-    bar(cr, left, right, cy, h);
+    pillPath(cr, left, right, cy, h);
     cairo_fill(cr);
     // The minimum part ends under the thumb's centre.
     cairo_set_source_rgba(cr, kSliderMinimumTrack[0], kSliderMinimumTrack[1], kSliderMinimumTrack[2], alpha);
-    bar(cr, left, std::max(left + h, cx), cy, h);
+    pillPath(cr, left, std::max(left + h, cx), cy, h);
     cairo_fill(cr);
 
     const double r = thumb.size.width / 2;

@@ -19,6 +19,10 @@ inline constexpr double kSliderMinimumTrack[3] = { 0.18, 0.49, 0.96 };
 inline constexpr double kSliderMaximumTrack[3] = { 0.78, 0.78, 0.8 };
 inline constexpr double kSliderThumbRim[3] = { 0.55, 0.55, 0.58 };
 
+// A horizontal bar from x0 to x1 with round ends, h high, centred on cy, added to the path (nothing
+// when x1 <= x0): the slider's track, the switch's outline.
+void pillPath(cairo_t*, double x0, double x1, double cy, double h);
+
 void paintSlider(cairo_t*, const uikit::Slider&, const quartz::Rect& bounds, double alpha);
 
 } // namespace ombrel::sim

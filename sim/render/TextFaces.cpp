@@ -143,6 +143,13 @@ void selectFont(cairo_t* cr, const uikit::Font* font)
     cairo_set_font_options(cr, unhintedAdvances());
 }
 
+double centredBaseline(cairo_t* cr, double top, double height)
+{
+    cairo_font_extents_t line;
+    cairo_font_extents(cr, &line);
+    return top + (height - (line.ascent + line.descent)) / 2 + line.ascent;
+}
+
 void installTextMeasure()
 {
     uikit::setTextMeasure([](std::string_view text, const uikit::Font& font) -> quartz::Float {

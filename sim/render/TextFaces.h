@@ -33,6 +33,9 @@ TextFace resolveFace(std::string_view postScriptName, FcConfig*);
 // Selects the font's face and size into the context (the system font at 17 points for no font, 17
 // points for a size that is not positive).
 void selectFont(cairo_t*, const uikit::Font*);
+// The baseline that centres a line of the selected font vertically between `top` and
+// `top + height`, as labels and text fields draw their one line.
+double centredBaseline(cairo_t*, double top, double height);
 // Tells uikit to measure text as it is drawn here (TextLayout.h).
 void installTextMeasure();
 

@@ -5,6 +5,9 @@
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Slider.h"
+#include "platform/uikit/Switch.h"
+#include "platform/uikit/TableViewCellAccessory.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/GraphicsContextStack.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/TextView.h"
@@ -12,6 +15,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "sim/render/Artwork.h"
+#include "sim/render/ControlPainters.h"
 #include "sim/render/SliderPainter.h"
 #include "sim/render/CairoContext.h"
 #include "sim/render/TextFaces.h"
@@ -182,6 +186,12 @@ void ViewPainter::content(uikit::View& view, const quartz::Rect& bounds, const c
         label(*text, bounds, alpha);
     else if (auto* slider = dynamic_cast<uikit::Slider*>(&view))
         paintSlider(m_cr, *slider, bounds, alpha);
+    else if (auto* control = dynamic_cast<uikit::Switch*>(&view))
+        paintSwitch(m_cr, *control, alpha);
+    else if (auto* field = dynamic_cast<uikit::TextField*>(&view))
+        paintTextField(m_cr, *field, bounds, alpha);
+    else if (auto* mark = dynamic_cast<uikit::AccessoryMark*>(&view))
+        paintAccessoryMark(m_cr, *mark, bounds, alpha);
     else if (auto* textView = dynamic_cast<uikit::TextView*>(&view))
         textLines(*textView, bounds, alpha);
 }
@@ -259,15 +269,13 @@ void ViewPainter::label(uikit::Label& view, const quartz::Rect& bounds, double a
     selectFont(m_cr, font);
     cairo_text_extents_t extents;
     cairo_text_extents(m_cr, text.c_str(), &extents);
-    cairo_font_extents_t line;
-    cairo_font_extents(m_cr, &line);
     double x = bounds.origin.x;
     switch (view.textAlignment()) {
     case 1: x += (bounds.size.width - extents.x_advance) / 2; break;
     case 2: x += bounds.size.width - extents.x_advance; break;
     default: break;
     }
-    double baseline = bounds.origin.y + (bounds.size.height - (line.ascent + line.descent)) / 2 + line.ascent;
+    double baseline = centredBaseline(m_cr, bounds.origin.y, bounds.size.height);
     // Text never spills out of its label.
     cairo_save(m_cr);
     cairo_rectangle(m_cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);

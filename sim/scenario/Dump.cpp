@@ -4,6 +4,8 @@
 #include "host/Trace.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/Switch.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/View.h"
@@ -108,6 +110,10 @@ Json dumpView(uikit::View& view)
         out["text"] = label->text();
     else if (auto* textView = dynamic_cast<uikit::TextView*>(&view))
         out["text"] = textView->text();
+    else if (auto* field = dynamic_cast<uikit::TextField*>(&view))
+        out["text"] = field->text();
+    else if (auto* control = dynamic_cast<uikit::Switch*>(&view))
+        out["on"] = control->isOn();
     if (auto* scroll = dynamic_cast<uikit::ScrollView*>(&view))
         out["contentOffset"] = point(scroll->contentOffset());
     if (auto* table = dynamic_cast<uikit::TableView*>(&view)) {
@@ -118,6 +124,8 @@ Json dumpView(uikit::View& view)
             if (uikit::Label* detail = shown.cell->detailTextLabel())
                 row["detail"] = detail->text();
             row["highlighted"] = shown.cell->isHighlighted();
+            if (uikit::TableViewCellAccessoryType accessory = shown.cell->accessoryType(); accessory != uikit::TableViewCellAccessoryType::None)
+                row["accessoryType"] = static_cast<std::int32_t>(accessory);
             rows.push_back(std::move(row));
         }
         out["rows"] = std::move(rows);

@@ -22,9 +22,10 @@
 // A view: {"class", "tag", "frame": [x, y, w, h] (as the view reports it, transform included),
 // "bounds", "center": [x, y], "transform": [16 numbers, row by row] (the layer's model transform),
 // "hidden", "alpha", "userInteraction", "image" (image views only: the image name, null for a
-// nameless one), "text" (labels and text views only), "contentOffset": [x, y] (scroll views and lists), "rows"
-// (lists only: the rows on screen, top to bottom, each {"section", "row", "text", "detail" (cells
-// with a detail label), "highlighted"}), "presented": {"frame", "opacity", "transform"} (what the
+// nameless one), "text" (labels, text views and text fields only), "on" (switches only),
+// "contentOffset": [x, y] (scroll views and lists), "rows" (lists only: the rows on screen, top to
+// bottom, each {"section", "row", "text", "detail" (cells with a detail label), "highlighted",
+// "accessoryType" (cells with one)}), "presented": {"frame", "opacity", "transform"} (what the
 // screen shows at this time), "subviews": [...] back to front}.
 //
 // Works from the platform's views and the device-control interface only; the library's state comes

@@ -4,6 +4,8 @@
 // for lists and sheets be tried through the command without the system's own panels.
 //
 // Rows: "Person-N", 60 points high, 40 of them, in a 220-point-wide list at (0, 20), tag 7001.
+// Rows 5 to 7 carry accessories for the dump: a check mark, a switch turned on (tag 7002), a text
+// field holding "typed" (tag 7003).
 // The sheet of row N: title "Person-N", buttons "Call 555-N" (destructive), "Text 555-N", "Call
 // and unlock 555-N", "Cancel".
 //
@@ -19,7 +21,9 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/RunLoop.h"
+#include "platform/uikit/Switch.h"
 #include "platform/uikit/TableView.h"
+#include "platform/uikit/TextField.h"
 
 namespace {
 
@@ -46,7 +50,22 @@ Object* cell(Object*, Sel, Object* table, Object* path)
     auto* made = static_cast<TableViewCell*>(runtime::send<Object*>(table, Sel("dequeueReusableCellWithIdentifier:"), std::string("theCell")));
     if (!made)
         made = static_cast<TableViewCell*>(runtime::autorelease(TableViewCell::make(TableViewCellStyle::Default, "theCell").leak()));
-    made->textLabel()->setText("Person-" + std::to_string(static_cast<IndexPath*>(path)->row));
+    const std::int32_t row = static_cast<IndexPath*>(path)->row;
+    made->textLabel()->setText("Person-" + std::to_string(row));
+    made->setAccessoryType(row == 5 ? TableViewCellAccessoryType::Checkmark : TableViewCellAccessoryType::None);
+    Ref<View> accessory;
+    if (row == 6) {
+        Ref<Switch> on = Switch::make({ 0, 0 });
+        on->setOn(true);
+        accessory = on;
+    } else if (row == 7) {
+        Ref<TextField> field = TextField::make(quartz::makeRect(0, 0, 60, 30));
+        field->setText("typed");
+        accessory = field;
+    }
+    if (accessory)
+        accessory->setTag(7000 + row - 4);
+    made->setAccessoryView(accessory.get());
     return made;
 }
 void select(Object* o, Sel, Object*, Object* path)

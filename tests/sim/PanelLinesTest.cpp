@@ -69,6 +69,14 @@ TEST_F(PanelLines, TheDumpShowsTheRowsOnScreen)
     ASSERT_EQ((*list)["rows"].size(), 8u);
     EXPECT_EQ((*list)["rows"][0], json({ { "section", 0 }, { "row", 0 }, { "text", "Person-0" }, { "highlighted", false } }));
     EXPECT_EQ((*list)["rows"][7]["text"], "Person-7");
+    EXPECT_EQ((*list)["rows"][5]["accessoryType"], 3) << "a check mark";
+    EXPECT_FALSE((*list)["rows"][6].contains("accessoryType")) << "a switch is an accessory view, not a type";
+    const json* on = viewWithTag(*list, 7002);
+    const json* field = viewWithTag(*list, 7003);
+    ASSERT_TRUE(on && field);
+    EXPECT_EQ((*on)["class"], "UISwitch");
+    EXPECT_EQ((*on)["on"], true);
+    EXPECT_EQ((*field)["text"], "typed");
 }
 
 struct LineCase {

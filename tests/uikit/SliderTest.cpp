@@ -5,6 +5,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Window.h"
+#include "tests/uikit/TouchesBehind.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -19,10 +20,8 @@ using quartz::makeRect;
 namespace {
 
 std::vector<Float> g_heard;
-int g_behind = 0;
 
 void heard(Object*, Sel, Object* sender) { g_heard.push_back(static_cast<Slider*>(sender)->value()); }
-void behind(Object*, Sel, Object*, Object*) { ++g_behind; }
 
 struct Step {
     TouchPhase phase;
@@ -61,16 +60,9 @@ const std::vector<Path>& paths()
 TEST(Slider, FingerPaths)
 {
     runtime::ClassBuilder("SliderTestTarget", "NSObject").instancesOf<Object>().method("changed:", &heard).registerClass();
-    runtime::ClassBuilder("SliderTestBehind", "UIView")
-        .instancesOf<View>()
-        .method("touchesBegan:withEvent:", &behind)
-        .method("touchesMoved:withEvent:", &behind)
-        .method("touchesEnded:withEvent:", &behind)
-        .method("touchesCancelled:withEvent:", &behind)
-        .registerClass();
     Ref<Object> target = runtime::alloc(runtime::lookUpClass("SliderTestTarget"));
     Ref<Window> window = Window::make(makeRect(0, 0, 320, 480));
-    Ref<View> back = View::make("SliderTestBehind", makeRect(0, 0, 320, 480));
+    Ref<View> back = uikittest::TouchesBehind::make();
     window->addSubview(back.get());
     window->makeKeyAndVisible();
     for (const Path& path : paths()) {
@@ -82,7 +74,7 @@ TEST(Slider, FingerPaths)
         runtime::send<void>(slider.get(), addTarget, target.get(), Sel("changed:"), UIControlEventValueChanged);
         back->addSubview(slider.get());
         g_heard.clear();
-        g_behind = 0;
+        uikittest::TouchesBehind::count() = 0;
         for (const Step& step : path.steps) {
             if (step.phase == TouchPhase::Cancelled)
                 Application::shared().cancelTouch();
@@ -93,7 +85,7 @@ TEST(Slider, FingerPaths)
         ASSERT_EQ(g_heard.size(), path.heard.size());
         for (std::size_t i = 0; i < path.heard.size(); ++i)
             EXPECT_NEAR(g_heard[i], path.heard[i], 1e-5) << "action " << i;
-        EXPECT_EQ(g_behind, 0) << "the slider keeps its touches";
+        EXPECT_EQ(uikittest::TouchesBehind::count(), 0) << "the slider keeps its touches";
         EXPECT_FALSE(slider->isTracking());
         slider->removeFromSuperview();
     }
