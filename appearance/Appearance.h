@@ -10,7 +10,8 @@
 
 namespace ombrel {
 
-// In installation order: status bar, top bar, date header, bulletins, other elements.
+// In installation order: status bar, top bar, date header, bulletins, other elements, the
+// settings pane's list cells.
 std::vector<HookEntry> appearanceHooks();
 
 std::vector<HookEntry> statusBarHooks();
@@ -18,5 +19,7 @@ std::vector<HookEntry> dateHeaderHooks();
 std::vector<HookEntry> bulletinHooks();
 std::vector<HookEntry> bulletinSwipeHooks();
 std::vector<HookEntry> lockScreenElementHooks();
+// The settings pane's font page and slider cells, in the Settings application.
+std::vector<HookEntry> settingsCellHooks();
 
 } // namespace ombrel

@@ -55,7 +55,7 @@ void setPreferenceValue(Object* self, Sel cmd, Value value, Object* row)
         preferences::reportPreferenceError(checked.refusal);
         return;
     }
-    runtime::sendSuper(pageSuper(), self, cmd, *checked.value, row);
+    runtime::sendSuper(preferences::childOf(self, pageSuper()), self, cmd, *checked.value, row);
 }
 
 std::vector<Value> applicationValues(Object*, Sel, Object*)

@@ -137,7 +137,7 @@ runtime::Class* chooserSuper() { return runtime::lookUpClass("PSListController")
 Object* initForContentSize(Object* self, Sel, quartz::Size)
 {
     const Selectors& k = sels();
-    Object* made = runtime::sendSuper<Object*>(chooserSuper(), self, k.init);
+    Object* made = runtime::sendSuper<Object*>(preferences::childOf(self, chooserSuper()), self, k.init);
     if (!made)
         return nullptr;
     ChooserPage* page = chooser(made);

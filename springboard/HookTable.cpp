@@ -14,17 +14,6 @@ using namespace hooks;
 
 namespace {
 
-// Added methods take one object per colon and answer nothing, except where the table says.
-HookEntry addVoid(const char* cls, const char* selector)
-{
-    int objects = Sel(selector).argumentCount();
-    if (objects == 0)
-        return add(cls, selector, &answerNothing<void>);
-    if (objects == 1)
-        return add(cls, selector, &answerNothing<void, Object*>);
-    return add(cls, selector, &answerNothing<void, Object*, Object*, Object*>);
-}
-
 void append(std::vector<HookEntry>& to, std::vector<HookEntry> entries)
 {
     to.insert(to.end(), entries.begin(), entries.end());
@@ -58,10 +47,6 @@ std::vector<HookEntry> hookTable()
     });
     append(table, activatorDispatchHooks());
     append(table, appearanceHooks());
-    append(table, {
-        replace<&PSControlTableCell_layoutSubviews>(),
-        addVoid("PSListItemsController", "tableView:willDisplayCell:forRowAtIndexPath:"),
-    });
     return table;
 }
 

@@ -173,6 +173,9 @@ public:
         const quartz::Point from = at(slider->value()), to = at(value);
         uikit::Application& app = uikit::Application::shared();
         app.sendTouch(TouchPhase::Began, from);
+        // A finger rests on the thumb before it drags, longer than a list holds back a touch to
+        // see whether it scrolls.
+        settle(uikit::kContentTouchDelay + 0.05);
         constexpr int kSteps = 4;
         for (int i = 1; i <= kSteps; ++i) {
             float t = float(i) / kSteps;

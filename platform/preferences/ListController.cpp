@@ -7,7 +7,10 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/IndexPath.h"
+#include "platform/uikit/Font.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/TextLayout.h"
 
 namespace preferences {
 
@@ -219,6 +222,71 @@ void didSelectRow(Object* self, Sel, Object*, Object* path)
 
 uikit::Float heightForRow(Object*, Sel, Object*, Object*) { return 44; }
 
+// Grouped sections as the Settings application draws them: a heading in dark slate above the rows,
+// a footer in smaller type under them, wrapped and centred, and a gap where there is neither.
+constexpr uikit::Float kSectionGap = 10, kHeaderHeight = 40, kFooterLine = 19, kFooterInset = 20;
+const Sel kTitleForHeader("tableView:titleForHeaderInSection:"), kTitleForFooter("tableView:titleForFooterInSection:");
+
+std::string sectionText(Object* self, Sel ask, Object* table, std::int32_t section)
+{
+    return runtime::respondsToSelector(self, ask) ? runtime::send<std::string>(self, ask, table, section) : std::string();
+}
+Ref<uikit::Color> slate() { return uikit::Color::make(0.3f, 0.34f, 0.42f, 1); }
+Ref<uikit::Font> footerFont() { return uikit::Font::make("Helvetica", 15); }
+
+std::vector<std::string> footerLines(Object* self, Object* table, std::int32_t section)
+{
+    const std::string text = sectionText(self, kTitleForFooter, table, section);
+    const uikit::Float width = static_cast<uikit::View*>(table)->bounds().size.width - 2 * kFooterInset;
+    return text.empty() ? std::vector<std::string>() : uikit::wrapText(text, *footerFont(), std::max<uikit::Float>(width, 40));
+}
+
+uikit::Float heightForHeader(Object* self, Sel, Object* table, std::int32_t section)
+{
+    return sectionText(self, kTitleForHeader, table, section).empty() ? kSectionGap : kHeaderHeight;
+}
+
+Object* viewForHeader(Object* self, Sel, Object* table, std::int32_t section)
+{
+    const std::string text = sectionText(self, kTitleForHeader, table, section);
+    const uikit::Float width = static_cast<uikit::View*>(table)->bounds().size.width;
+    Ref<uikit::View> view = uikit::View::make(quartz::makeRect(0, 0, width, text.empty() ? kSectionGap : kHeaderHeight));
+    view->setUserInteractionEnabled(false);
+    if (!text.empty()) {
+        Ref<uikit::Label> label = uikit::Label::make(quartz::makeRect(kFooterInset, 14, width - 2 * kFooterInset, 24));
+        label->setText(text);
+        label->setFont(uikit::Font::make("Helvetica-Bold", 17).get());
+        label->setTextColor(slate().get());
+        label->setShadowColor(uikit::Color::whiteColor());
+        label->m_shadowOffset = { 0, 1 };
+        view->addSubview(label);
+    }
+    return runtime::autorelease(Ref<Object>(view.get()).leak());
+}
+
+uikit::Float heightForFooter(Object* self, Sel, Object* table, std::int32_t section)
+{
+    const std::size_t lines = footerLines(self, table, section).size();
+    return lines ? uikit::Float(lines) * kFooterLine + 2 * kSectionGap : kSectionGap;
+}
+
+Object* viewForFooter(Object* self, Sel, Object* table, std::int32_t section)
+{
+    const std::vector<std::string> lines = footerLines(self, table, section);
+    const uikit::Float width = static_cast<uikit::View*>(table)->bounds().size.width;
+    Ref<uikit::View> view = uikit::View::make(quartz::makeRect(0, 0, width, heightForFooter(self, {}, table, section)));
+    view->setUserInteractionEnabled(false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Ref<uikit::Label> label = uikit::Label::make(quartz::makeRect(kFooterInset, kSectionGap / 2 + uikit::Float(i) * kFooterLine, width - 2 * kFooterInset, kFooterLine));
+        label->setText(lines[i]);
+        label->setFont(footerFont().get());
+        label->setTextColor(slate().get());
+        label->setTextAlignment(1);
+        view->addSubview(label);
+    }
+    return runtime::autorelease(Ref<Object>(view.get()).leak());
+}
+
 } // namespace
 
 std::vector<ListController::Section> ListController::sections()
@@ -255,6 +323,14 @@ ListController::~ListController()
         m_table->setDataSource(nullptr);
         runtime::send(m_table.get(), Sel("setDelegate:"), static_cast<Object*>(nullptr));
     }
+}
+
+runtime::Class* childOf(const Object* self, runtime::Class* base)
+{
+    for (runtime::Class* c = self ? runtime::classOf(self) : nullptr; c; c = c->superclass())
+        if (c->superclass() == base)
+            return c;
+    return nullptr;
 }
 
 void setPreferenceErrorListener(PreferenceErrorListener listener) { errorListener() = std::move(listener); }
@@ -322,6 +398,10 @@ runtime::Class* listControllerClass()
                                      .method("tableView:cellForRowAtIndexPath:", &cellForRow)
                                      .method("tableView:didSelectRowAtIndexPath:", &didSelectRow)
                                      .method("tableView:heightForRowAtIndexPath:", &heightForRow)
+                                     .method("tableView:heightForHeaderInSection:", &heightForHeader)
+                                     .method("tableView:viewForHeaderInSection:", &viewForHeader)
+                                     .method("tableView:heightForFooterInSection:", &heightForFooter)
+                                     .method("tableView:viewForFooterInSection:", &viewForFooter)
                                      .registerClass();
     return cls;
 }

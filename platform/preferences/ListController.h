@@ -76,4 +76,8 @@ runtime::Ref<runtime::Object> makeDetailPage(runtime::Object* parent, Specifier*
 
 runtime::Class* listControllerClass(); // "PSListController"
 
+// The class in `self`'s line that derives straight from `base`: what a method registered on every
+// page class of a pane passes to `runtime::sendSuper` to reach `base`'s implementation.
+runtime::Class* childOf(const runtime::Object* self, runtime::Class* base);
+
 } // namespace preferences
