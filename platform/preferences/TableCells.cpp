@@ -131,6 +131,8 @@ Object* initWithStyleSpecifier(Object* self, Sel, std::int32_t style, std::strin
         return nullptr;
     if (specifier && runtime::isKindOfClass(specifier, specifierClass()))
         me(made)->m_specifier = static_cast<Specifier*>(specifier);
+    // The Settings application's rows: titles in bold 17-point type.
+    me(made)->textLabel()->setFont(uikit::Font::make("Helvetica-Bold", kTitlePointSize).get());
     makeControl(me(made));
     me(made)->refresh();
     return made;
@@ -156,7 +158,7 @@ void controlChanged(Object* self, Sel, Object* sender)
     if (s->cellType == CellType::Switch)
         value = Value::boolean(runtime::send<bool>(sender, k.isOn));
     else if (s->cellType == CellType::Slider)
-        value = Value::real(static_cast<uikit::Slider*>(sender)->value());
+        value = Value::real(sliderValue(static_cast<uikit::Slider*>(sender)->value()));
     else
         value = Value::string(runtime::send<std::string>(sender, k.text));
     setRowValue(s, value);
@@ -210,6 +212,11 @@ void setRowValue(Specifier* s, const Value& value)
     runtime::send(target.get(), s->setter, value, static_cast<Object*>(s));
 }
 
+double sliderValue(double v)
+{
+    return std::isfinite(v) ? std::round(v * 1e4) / 1e4 : v;
+}
+
 std::string sliderValueText(double v)
 {
     if (!std::isfinite(v))
@@ -241,7 +248,7 @@ void TableCell::refresh()
     case CellType::LinkList:
         setAccessory(this, kAccessoryDisclosure);
         if (detailTextLabel())
-            detailTextLabel()->setText(s->titleForValue(value).value_or(shownText(value)));
+            detailTextLabel()->setText(s->titleForValue(value).value_or(std::string()));
         break;
     case CellType::TitleValue:
         if (detailTextLabel())

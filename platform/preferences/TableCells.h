@@ -32,6 +32,7 @@ namespace preferences {
 inline constexpr uikit::Float kValueLabelWidth = 30;
 inline constexpr uikit::Float kSliderRightRoom = 60; // beside the slider, where a value may show
 inline constexpr uikit::Float kCellInset = 10;
+inline constexpr uikit::Float kTitlePointSize = 17;
 
 class TableCell : public uikit::TableViewCell {
 public:
@@ -48,6 +49,9 @@ public:
 foundation::Value rowValue(Specifier*);
 // Sends the row's setter to its target with the value and the row.
 void setRowValue(Specifier*, const foundation::Value&);
+// What a slider stores: its value to four decimals. A thumb's place is worth no more than a point of
+// its travel, and so a value lands as the label shows it (25, not 24.999998).
+double sliderValue(double);
 // A slider's value as the label beside it shows it: at most two decimals, no trailing zeros.
 std::string sliderValueText(double);
 

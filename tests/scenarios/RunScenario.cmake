@@ -1,6 +1,7 @@
 # One scenario test: a fresh device root, `ombrel init`, `ombrel run`, the root removed.
 # -DOMBREL= -DSCENARIO= -DPROFILE= [-DPASSCODE=] [-DSTOCK=] [-DSEED=] [-DACCOUNTS=LIST] [-DSETTINGS=KEY=VALUE|...]
 # [-DNOTES=LINE|LINE...]: what `ombrel notes` must print after the run
+# [-DPREFS=VERB>TITLE>...|...]: `ombrel prefs` commands run after the settings, before the run
 if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
   set(temp "$ENV{TMPDIR}")
 else()
@@ -35,6 +36,17 @@ foreach(setting ${SETTINGS})
   if(NOT status EQUAL 0)
     file(REMOVE_RECURSE "${root}")
     message(FATAL_ERROR "ombrel settings set ${key} ${value} failed (${status}):\n${out}${err}")
+  endif()
+endforeach()
+
+string(REPLACE "|" ";" PREFS "${PREFS}")
+foreach(command ${PREFS})
+  string(REPLACE ">" ";" words "${command}")
+  execute_process(COMMAND "${OMBREL}" prefs --root "${root}" ${words}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    file(REMOVE_RECURSE "${root}")
+    message(FATAL_ERROR "ombrel prefs ${words} failed (${status}):\n${out}${err}")
   endif()
 endforeach()
 
