@@ -157,6 +157,8 @@ public:
         runtime::AutoreleasePool pool;
         std::optional<RowPlace> place = locate(title, true);
         if (!place)
+            place = locate(title);
+        if (!place)
             return Status::failure(missingRow(title));
         auto* slider = place->cell ? dynamic_cast<uikit::Slider*>(controlOf(place->cell.get())) : nullptr;
         if (!slider)
