@@ -47,6 +47,43 @@ std::optional<std::string> unescapedText(const std::string& text)
 
 // `bulletin APP TITLE [MESSAGE]`: TITLE is one word or a double-quoted text (\" a quote, \\ a
 // backslash), MESSAGE the rest of the line as written, blanks and all.
+// One word of a line from `at` (a blank-free word, or "quoted" with \" and \\): the word, and the
+// position after it; nothing, with `error` set, for a quote that is not closed or is badly escaped.
+// `whose` and `what` name the word in the messages ("the title's", "TITLE").
+std::optional<std::size_t> readWord(const std::string& line, std::size_t at, std::string& word, std::string& error,
+    const std::string& whose, const std::string& what)
+{
+    word.clear();
+    if (line[at] != '"') {
+        std::size_t end = line.find_first_of(" \t", at);
+        word = line.substr(at, end - at);
+        return end == std::string::npos ? line.size() : end;
+    }
+    std::size_t end = at + 1;
+    for (;; ++end) {
+        if (end >= line.size()) {
+            error = whose + " quote is not closed";
+            return std::nullopt;
+        }
+        if (line[end] == '"')
+            break;
+        if (line[end] == '\\') {
+            if (end + 1 >= line.size() || (line[end + 1] != '"' && line[end + 1] != '\\')) {
+                error = "a backslash in a quoted " + what + " must start \\\" (a quote) or \\\\ (a backslash)";
+                return std::nullopt;
+            }
+            ++end;
+        }
+        word += line[end];
+    }
+    ++end;
+    if (end < line.size() && line[end] != ' ' && line[end] != '\t') {
+        error = "a blank must follow " + whose + " closing quote";
+        return std::nullopt;
+    }
+    return end;
+}
+
 bool parseBulletin(const std::string& line, Step& step, std::string& error)
 {
     const char* blanks = " \t";
@@ -63,37 +100,44 @@ bool parseBulletin(const std::string& line, Step& step, std::string& error)
         error = usage;
         return false;
     }
-    if (line[at] != '"') {
-        end = line.find_first_of(blanks, at);
-        step.title = line.substr(at, end - at);
-    } else {
-        for (end = at + 1;; ++end) {
-            if (end >= line.size()) {
-                error = "the title's quote is not closed";
-                return false;
-            }
-            if (line[end] == '"')
-                break;
-            if (line[end] == '\\') {
-                if (end + 1 >= line.size() || (line[end + 1] != '"' && line[end + 1] != '\\')) {
-                    error = "a backslash in a quoted TITLE must start \\\" (a quote) or \\\\ (a backslash)";
-                    return false;
-                }
-                ++end;
-            }
-            step.title += line[end];
-        }
-        ++end;
-        if (end < line.size() && line[end] != ' ' && line[end] != '\t') {
-            error = "a blank must follow the title's closing quote";
-            return false;
-        }
-    }
+    std::optional<std::size_t> after = readWord(line, at, step.title, error, "the title's", "TITLE");
+    if (!after)
+        return false;
+    end = *after;
     if (step.title.find_first_not_of(" \t") == std::string::npos) {
         error = "the bulletin's title is empty";
         return false;
     }
-    step.message = end == std::string::npos || end >= line.size() ? std::string() : trimmed(line.substr(end));
+    step.message = end >= line.size() ? std::string() : trimmed(line.substr(end));
+    return true;
+}
+
+// prefs tap|slide|type WORD...: the Settings application's page titles, the row, and the value or
+// text; words with blanks in double quotes.
+bool parsePrefs(const std::string& line, Step& step, std::string& error)
+{
+    const char* usage = "expected: prefs tap PAGE... ROW | prefs slide PAGE... ROW VALUE | prefs type PAGE... ROW TEXT";
+    std::vector<std::string> words;
+    std::size_t at = line.find_first_not_of(" \t", line.find_first_of(" \t"));
+    while (at != std::string::npos && at < line.size()) {
+        std::string word;
+        std::optional<std::size_t> after = readWord(line, at, word, error, "a word's", "WORD");
+        if (!after)
+            return false;
+        words.push_back(std::move(word));
+        at = line.find_first_not_of(" \t", *after);
+    }
+    const std::size_t least = !words.empty() && words[0] == "tap" ? 2 : 3;
+    if (words.empty() || (words[0] != "tap" && words[0] != "slide" && words[0] != "type") || words.size() < least) {
+        error = usage;
+        return false;
+    }
+    if (words[0] == "slide" && !parseNumber(words.back())) {
+        error = "\"" + words.back() + "\" is not a number to slide to";
+        return false;
+    }
+    step.word = words[0];
+    step.words.assign(words.begin() + 1, words.end());
     return true;
 }
 
@@ -264,6 +308,10 @@ struct LineParser {
         if (verb == "bulletin") {
             step.verb = Verb::Bulletin;
             return parseBulletin(line, step, error);
+        }
+        if (verb == "prefs") {
+            step.verb = Verb::Prefs;
+            return parsePrefs(line, step, error);
         }
         if (verb == "alert") {
             step.verb = Verb::Alert;

@@ -10,6 +10,8 @@
 //   type TEXT | button TITLE                         (the keyboard; a navigation bar's button)
 //   bulletin APP TITLE [MESSAGE] | alert TEXT        (notifications arriving on the lock screen)
 //   media on|off | charging on|off | assistant on|off | plugin remote on|off   (the phone's state)
+//   prefs tap|slide|type PAGE... ROW [VALUE|TEXT]    (the Settings application, as `ombrel prefs`:
+//                                                     a person changing settings on the same phone)
 //   expect ...   (see Expectation.h)
 //
 // A coordinate is a number of points, or one relative to the screen: W or H (its width or
@@ -34,7 +36,8 @@ struct Coordinate {
 };
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
-    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Media, Charging, Assistant, Plugin, Bulletin, Alert };
+    SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Media, Charging, Assistant, Plugin, Bulletin, Alert,
+    Prefs };
 
 struct Step {
     int line = 0;
@@ -50,9 +53,11 @@ struct Step {
                                     // typed text (the rest of the line, "\n" a line feed and "\\" a
                                     // backslash), navigation bar button title (the rest of the line),
                                     // "on" or "off" (media, charging, assistant, plugin),
-                                    // bulletin application, alert text (the rest of the line)
+                                    // bulletin application, alert text (the rest of the line),
+                                    // prefs tap, slide or type
     std::string title, message;     // bulletin: TITLE (one word, or "quoted" with \" and \\), MESSAGE
                                     // (the rest of the line, as written; may be empty)
+    std::vector<std::string> words; // prefs: the page titles, the row and the value or text
     foundation::Value value;        // set, setraw
     Expectation expectation;        // expect
 };

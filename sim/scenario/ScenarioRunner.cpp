@@ -1,4 +1,5 @@
 #include "sim/scenario/ScenarioRunner.h"
+#include "sim/scenario/SettingsAppStep.h"
 
 #include "host/Device.h"
 #include "sim/scenario/Dump.h"
@@ -233,6 +234,8 @@ private:
             if (host::Status posted = m_device.postBulletin(step.word, step.title, step.message); !posted)
                 return posted.error;
             return std::nullopt;
+        case Verb::Prefs:
+            return runSettingsApp(step.word, step.words);
         case Verb::Alert:
             if (host::Status shown = m_device.showSystemAlert(step.word); !shown)
                 return shown.error;

@@ -92,6 +92,11 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"bulletin com.apple.MobileSMS \"Anna\"Haro hi\n", 1, "a blank must follow the title's closing quote"},
         {"bulletin com.apple.MobileSMS \"a\\b\" hi\n", 1, "a backslash in a quoted TITLE must start"},
         {"alert\n", 1, "expected: alert TEXT"},
+        {"prefs\n", 1, "expected: prefs tap PAGE... ROW"},
+        {"prefs jump Ombrel Enabled\n", 1, "expected: prefs tap PAGE... ROW"},
+        {"prefs slide Size\n", 1, "expected: prefs tap PAGE... ROW"},
+        {"prefs slide Ombrel Size big\n", 1, "\"big\" is not a number to slide to"},
+        {"prefs tap Ombrel \"Track & Icons\n", 1, "a word's quote is not closed"},
     };
     for (const Case& c : cases) {
         Result result = run(c.scenario);
@@ -179,6 +184,11 @@ TEST_F(RunTest, AStepTheDeviceRefusesFails)
     result = run("button Save\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("no navigation bar with a button \"Save\" is shown"), std::string::npos) << result.err;
+    // The Settings application says why it could not.
+    result = run("prefs tap Ombrel \"Colour of the Moon\"\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("<stdin>:1: prefs tap Ombrel \"Colour of the Moon\": ombrel prefs: no row \"Colour of the Moon\" on \"Ombrel\""),
+        std::string::npos) << result.err;
 }
 
 // Notifications come only to a lock screen that is up, from installed applications.
