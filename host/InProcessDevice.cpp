@@ -389,6 +389,7 @@ private:
     {
         AwayController* c = AwayController::shared();
         Trace::shared().observeLockViews(c ? c->window.get() : nullptr);
+        Trace::shared().observeSettingsFile();
     }
 
     bool m_owner = false;

@@ -1,4 +1,5 @@
 #include "host/Trace.h"
+#include <sys/stat.h>
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -142,9 +143,12 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         if (m_settingsPath.empty())
             return;
         auto settings = foundation::hostPath(m_settingsPath);
-        if (settings && *settings == hostPath)
+        if (settings && *settings == hostPath) {
             record("settingsWritten", { { "path", m_settingsPath } });
+            m_settingsSeen = settingsIdentity();
+        }
     });
+    m_settingsSeen = settingsIdentity();
     media::setPlaybackListener([this](const media::Playback& playback) {
         nlohmann::json fields = nlohmann::json::object();
         if (playback.playlist)
@@ -155,6 +159,28 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         record("musicPlaying", std::move(fields));
     });
     listenToServices();
+}
+
+std::optional<std::array<std::int64_t, 4>> Trace::settingsIdentity() const
+{
+    auto path = m_settingsPath.empty() ? std::nullopt : foundation::hostPath(m_settingsPath);
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0)
+        return std::nullopt;
+    return std::array<std::int64_t, 4> { std::int64_t(st.st_ino), std::int64_t(st.st_size), std::int64_t(st.st_ctim.tv_sec),
+        std::int64_t(st.st_ctim.tv_nsec) };
+}
+
+void Trace::observeSettingsFile()
+{
+    if (m_settingsPath.empty())
+        return;
+    auto now = settingsIdentity();
+    if (now == m_settingsSeen)
+        return;
+    m_settingsSeen = now;
+    if (now)
+        record("settingsWritten", { { "path", m_settingsPath }, { "by", "another program" } });
 }
 
 void Trace::stopListening()

@@ -8,6 +8,9 @@
 
 #include "host/Device.h"
 #include "platform/runtime/Ref.h"
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,10 @@ public:
     // and records the difference.
     void observeLockViews(uikit::View* window);
 
+    // Notices a replacement of the watched settings file by another program (the Settings
+    // application is a process of its own): settingsWritten {path, by: "another program"}.
+    void observeSettingsFile();
+
     // How the trace names an object posted with a notification.
     static std::string describe(runtime::Object*);
 
@@ -51,6 +58,9 @@ private:
     std::vector<runtime::WeakRef<uikit::View>> m_lockViews;
     std::string m_lockViewClass;
     std::string m_settingsPath;
+    // The watched file as last seen (inode, size, change time), or nothing when it was not there.
+    std::optional<std::array<std::int64_t, 4>> m_settingsSeen;
+    std::optional<std::array<std::int64_t, 4>> settingsIdentity() const;
 };
 
 } // namespace host

@@ -181,7 +181,7 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         "sideViewDidOpen", "sideViewDidClose", "actionSheetShown", "callDialled", "messageComposeShown",
         "mailComposeShown", "composeFinished", "musicPlaying", "torchChanged", "brightnessChanged", "radioChanged",
         "doNotDisturbRequested", "noteSaved", "noteSaveFailed", "socialSheetShown", "socialSheetFinished", "springBoardRestarted",
-        "bulletinShown", "alertShown", "bulletinRemoved", "alertDismissed" };
+        "bulletinShown", "alertShown", "bulletinRemoved", "alertDismissed", "settingsApp" };
     for (const char* path : paths)
         err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
     err << '\n';

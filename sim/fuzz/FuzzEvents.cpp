@@ -55,6 +55,8 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     choosePanels();
     chooseSocialGesture();
     chooseQuickActions();
+    // A process of its own each time: rare, so sequences stay quick.
+    m_settingsVisit = chance(0.08);
 }
 
 void EventGenerator::chooseQuickNote()
@@ -493,6 +495,12 @@ std::string EventGenerator::next(const host::Device& device)
     }
     if (m_gestureActive)
         return gestureLine(device);
+    if (m_settingsVisit && !m_down && chance(0.02)) {
+        m_settingsVisit = false;
+        queueSettingsVisit();
+        if (!m_queued.empty())
+            return next(device);
+    }
     if (auto line = socialSheetLine(device))
         return *line;
     // A sheet up is answered often (a person seldom leaves one), an open panel is used more often

@@ -59,6 +59,17 @@ private:
     std::string panelChoice();
     std::string gestureLine(const host::Device&);
     void chooseQuickActions();
+    // A visit to the Settings application (FuzzSettingsApp.cpp): the changes its row-list pages
+    // offer, and one to three of them queued with a relock.
+    struct PaneChange {
+        std::vector<std::string> path; // the page's titles from the Settings application's first page
+        std::string verb;              // tap, slide or type
+        std::vector<std::string> words; // the row (a slider's: the label above it)
+        std::vector<std::string> choices; // a choice row's titles, one to tap
+        double minimum = 0, maximum = 1;  // a slider's range
+    };
+    std::vector<PaneChange> paneChanges();
+    void queueSettingsVisit();
     void planHeaderGesture(const host::Device&);
     bool planSliderDrag(const host::Device&);
     static uikit::Slider* sliderOnScreen(const host::Device&);
@@ -96,6 +107,7 @@ private:
     bool m_pauseNext = false;
     bool m_socialGesture = false; // the tap is bound to a Facebook or Twitter widget
     bool m_gesturesBound = false; // a set line bound a gesture code: header gestures come more often
+    bool m_settingsVisit = false; // this sequence visits the Settings application once
     std::deque<std::string> m_queued; // lines planned ahead, played before anything else
 };
 

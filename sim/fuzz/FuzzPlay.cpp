@@ -194,11 +194,14 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
                 return handOver();
         }
     }
-    // What the sequence reached, by trace event (a notification by its name), so a campaign can
-    // tell which paths its sequences took. The trace holds every life's.
+    // What the sequence reached, by trace event (a notification by its name, a settings file the
+    // Settings application wrote as "settingsApp"), so a campaign can tell which paths its
+    // sequences took. The trace holds every life's.
     std::map<std::string, std::size_t> reached;
     for (const host::TraceEvent& e : device->trace())
-        ++reached[e.name == "notificationPosted" ? e.fields.value("name", std::string("?")) : e.name];
+        ++reached[e.name == "notificationPosted"                          ? e.fields.value("name", std::string("?"))
+                : e.name == "settingsWritten" && e.fields.contains("by") ? std::string("settingsApp")
+                                                                         : e.name];
     for (const auto& [name, count] : reached)
         report(fd, "C " + std::to_string(count) + ' ' + oneLine(name));
     device.reset();

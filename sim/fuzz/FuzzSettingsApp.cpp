@@ -1,0 +1,121 @@
+// The fuzzer's visits to the Settings application: now and then a sequence has the person leave
+// the lock screen's phone to change one to three settings in the pane, as the pane offers them
+// (a switch flipped, a choice made, a slider moved anywhere along its range, a number or junk
+// typed into a field), then lock again so the next lock screen is set up from what they chose.
+// The rows come from the pane's own row lists as installed on the fuzzed phone.
+#include "sim/fuzz/FuzzEvents.h"
+
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <cstdio>
+
+namespace ombrel::sim {
+
+namespace {
+
+constexpr const char* kPaneFolder = "/Library/PreferenceBundles/OmbrelPrefs.bundle/";
+constexpr std::string_view kPageSuffix = "ListController";
+
+// A word as a scenario line takes it: in quotes, with \" and \\.
+std::string quoted(const std::string& word)
+{
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string text(const foundation::Value& row, const char* key)
+{
+    const foundation::Value* v = row.find(key);
+    return v && v->asString() ? *v->asString() : std::string();
+}
+
+std::optional<foundation::Value> rowList(const std::string& name)
+{
+    std::optional<std::string> path = foundation::hostPath(kPaneFolder + name + ".plist");
+    std::optional<foundation::Value> list = path ? foundation::readPropertyList(*path) : std::nullopt;
+    const foundation::Value* items = list ? list->find("items") : nullptr;
+    return items && items->asArray() ? std::optional(*items) : std::nullopt;
+}
+
+} // namespace
+
+// Every change a person can make on the pane's row-list pages: "VERB WORDS..." after "prefs ".
+std::vector<EventGenerator::PaneChange> EventGenerator::paneChanges()
+{
+    std::vector<PaneChange> changes;
+    std::optional<foundation::Value> root = rowList("Ombrel");
+    if (!root)
+        return changes;
+    std::vector<std::pair<std::vector<std::string>, foundation::Value>> pages { { { "Ombrel" }, *root } };
+    for (const foundation::Value& row : *root->asArray()) {
+        const std::string detail = text(row, "detail");
+        if (text(row, "cell") != "PSLinkCell" || !detail.ends_with(kPageSuffix))
+            continue;
+        if (auto list = rowList(detail.substr(0, detail.size() - kPageSuffix.size())))
+            pages.push_back({ { "Ombrel", text(row, "label") }, *list });
+    }
+    for (const auto& [path, items] : pages) {
+        std::string label; // the row above: a slider's name
+        for (const foundation::Value& row : *items.asArray()) {
+            const std::string cell = text(row, "cell"), title = text(row, "label");
+            PaneChange change { path, {}, {} };
+            if (cell == "PSSwitchCell") {
+                change.verb = "tap";
+                change.words.push_back(title);
+            } else if (cell == "PSLinkListCell" && row.find("validTitles") && row.find("validTitles")->asArray()) {
+                change.verb = "tap";
+                change.words.push_back(title);
+                for (const foundation::Value& t : *row.find("validTitles")->asArray())
+                    change.choices.push_back(t.asString() ? *t.asString() : std::string());
+            } else if (cell == "PSSliderCell" && !label.empty()) {
+                change.verb = "slide";
+                change.words.push_back(label);
+                change.minimum = row.find("min") ? row.find("min")->doubleValue() : 0;
+                change.maximum = row.find("max") ? row.find("max")->doubleValue() : 1;
+            } else if (cell == "PSEditTextCell") {
+                change.verb = "type";
+                change.words.push_back(title);
+            }
+            label = cell == "PSStaticTextCell" ? title : std::string();
+            if (!change.verb.empty())
+                changes.push_back(std::move(change));
+        }
+    }
+    return changes;
+}
+
+void EventGenerator::queueSettingsVisit()
+{
+    std::vector<PaneChange> changes = paneChanges();
+    if (changes.empty())
+        return;
+    static const char* const kTyped[] = { "0", "12.5", "-40", "1e9", "abc", "", "  7 " };
+    for (std::size_t n = 1 + pick(3); n > 0; --n) {
+        const PaneChange& change = changes[pick(changes.size())];
+        std::string line = "prefs " + change.verb;
+        for (const std::string& word : change.path)
+            line += ' ' + quoted(word);
+        for (const std::string& word : change.words)
+            line += ' ' + quoted(word);
+        if (!change.choices.empty())
+            line += ' ' + quoted(change.choices[pick(change.choices.size())]);
+        if (change.verb == "slide") {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.3f", uniform(change.minimum, change.maximum));
+            line += ' ' + std::string(value);
+        }
+        if (change.verb == "type")
+            line += ' ' + quoted(kTyped[pick(std::size(kTyped))]);
+        m_queued.push_back(line);
+    }
+    for (const char* line : { "lock", "wait 1" })
+        m_queued.push_back(line);
+}
+
+} // namespace ombrel::sim
