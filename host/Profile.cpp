@@ -1,4 +1,5 @@
 #include "host/Profile.h"
+#include <filesystem>
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -102,6 +103,20 @@ std::optional<Profile> readProfile(std::string* error)
         }
     p.applications = readApplications();
     return p;
+}
+
+std::optional<Profile> openDeviceRoot(const std::string& folder, std::string& error)
+{
+    std::error_code code;
+    if (folder.empty() || !std::filesystem::is_directory(folder, code)) {
+        error = "no device root folder at '" + folder + "'";
+        return std::nullopt;
+    }
+    foundation::setDeviceRoot(std::filesystem::absolute(folder, code).lexically_normal().string());
+    std::optional<Profile> profile = readProfile(&error);
+    if (!profile)
+        foundation::setDeviceRoot("");
+    return profile;
 }
 
 } // namespace host

@@ -45,4 +45,9 @@ struct Profile {
 // Nothing (with the reason in `error`) when Device.plist is missing or not a dictionary.
 std::optional<Profile> readProfile(std::string* error);
 
+// What each of the phone's programs does first: the folder made the process's device root and its
+// profile read. Nothing, the device root left unset and why in `error`, when the folder is not
+// there or holds no readable profile.
+std::optional<Profile> openDeviceRoot(const std::string& folder, std::string& error);
+
 } // namespace host

@@ -65,16 +65,10 @@ public:
     {
         if (g_booted)
             return Status::failure("a Settings application has already started in this process");
-        std::error_code error;
-        if (options.root.empty() || !std::filesystem::is_directory(options.root, error))
-            return Status::failure("no device root folder at '" + options.root + "'");
-        foundation::setDeviceRoot(std::filesystem::absolute(options.root, error).lexically_normal().string());
         std::string why;
-        std::optional<Profile> profile = readProfile(&why);
-        if (!profile) {
-            foundation::setDeviceRoot("");
+        std::optional<Profile> profile = openDeviceRoot(options.root, why);
+        if (!profile)
             return Status::failure(why);
-        }
         g_booted = true;
         foundation::setMachineIdentifier(profile->model);
         double bootDate = options.bootDate;

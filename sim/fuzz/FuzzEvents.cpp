@@ -55,8 +55,9 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     choosePanels();
     chooseSocialGesture();
     chooseQuickActions();
-    // A process of its own each time: rare, so sequences stay quick.
-    m_settingsVisit = chance(0.08);
+    // A process of its own each time: rare, so sequences stay quick. Drawn apart from the main
+    // stream, so the sequences that visit no Settings application play as they did before.
+    m_settingsVisit = std::mt19937_64(seed ^ 0x5e771e65ull)() % 100 < 8;
 }
 
 void EventGenerator::chooseQuickNote()
