@@ -56,6 +56,15 @@ TEST_F(CliTest, InitMakesADeviceRoot)
     EXPECT_EQ(*mail->find("CFBundleIdentifier"), Value::string("com.apple.mobilemail"));
     for (const char* folder : {"/Library/Ombrel/SideViews", "/var/mobile/Library/Notes"})
         EXPECT_TRUE(std::filesystem::is_directory(root + folder)) << folder;
+    // The settings pane, where the Settings application finds it: the bundle with its row lists
+    // and its entry.
+    auto entry = foundation::readPropertyList(root + "/Library/PreferenceLoader/Preferences/OmbrelPrefs.plist");
+    ASSERT_TRUE(entry);
+    ASSERT_NE(entry->find("entry"), nullptr);
+    EXPECT_EQ(*entry->find("entry")->find("detail"), Value::string("OmbrelListController"));
+    for (const char* file : {"Info.plist", "OmbrelPrefs", "Ombrel.plist", "kApps.plist", "kPopupApps.plist", "kActivators.plist",
+             "kTrackOptions.plist", "kHideItems.plist"})
+        EXPECT_TRUE(std::filesystem::exists(root + "/Library/PreferenceBundles/OmbrelPrefs.bundle/" + file)) << file;
 }
 
 TEST_F(CliTest, InitWithProfileAndPasscodeOverAnExistingDeviceRoot)
