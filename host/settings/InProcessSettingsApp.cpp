@@ -57,8 +57,8 @@ public:
         m_statusBar = nullptr;
         m_first = nullptr;
         m_panes.clear();
-        if (m_library)
-            ::dlclose(m_library);
+        // The library stays loaded, as on the phone: its replacements and what they hold are its
+        // for the life of the process.
     }
 
     Status boot(const SettingsBootOptions& options) override

@@ -76,7 +76,8 @@ TEST_F(SettingsCells, AStockFontPageKeepsItsFont)
 {
     boot(true);
     open({ "Ombrel", "Font" });
-    const ShownCell* chalk = cellTitled(shownCells(*app), "Chalkduster");
+    const std::vector<ShownCell> cells = shownCells(*app);
+    const ShownCell* chalk = cellTitled(cells, "Chalkduster");
     ASSERT_NE(chalk, nullptr);
     EXPECT_EQ(chalk->font, "Helvetica-Bold");
 }
@@ -130,7 +131,8 @@ TEST_F(SettingsCells, WithoutTheLibraryTheValueLabelStaysAtTheLeft)
 TEST_F(SettingsCells, ASwitchCellKeepsTheStockLayout)
 {
     open({ "Ombrel" });
-    const ShownCell* enabled = cellTitled(shownCells(*app), "Enabled");
+    const std::vector<ShownCell> cells = shownCells(*app);
+    const ShownCell* enabled = cellTitled(cells, "Enabled");
     ASSERT_NE(enabled, nullptr);
     const uikit::View* control = nullptr;
     for (const auto& sub : enabled->cell->contentView()->subviews())
