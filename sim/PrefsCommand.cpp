@@ -89,13 +89,19 @@ void printPage(const host::SettingsPage& page, std::ostream& out)
     }
 }
 
-const host::SettingsRow* findRow(const host::SettingsPage& page, const std::string& title)
+// The row of that title; for a slider, also the untitled slider under a label row of that title.
+const host::SettingsRow* findRow(const host::SettingsPage& page, const std::string& title, bool slider = false)
 {
+    const host::SettingsRow* label = nullptr;
     for (const host::SettingsSection& s : page.sections)
-        for (const host::SettingsRow& r : s.rows)
-            if (r.title == title)
+        for (const host::SettingsRow& r : s.rows) {
+            if (r.title == title && (!slider || r.kind == "slider"))
                 return &r;
-    return nullptr;
+            if (slider && label && r.kind == "slider" && r.title.empty())
+                return &r;
+            label = r.title == title ? &r : nullptr;
+        }
+    return slider ? findRow(page, title) : nullptr;
 }
 
 // Says what the application told the person since `from`; true when it said anything.
@@ -250,7 +256,7 @@ int runPrefs(const PrefsOptions& options, std::ostream& out, std::ostream& err)
     if (after.path.size() > depth) {
         out << "Opened \"" << after.title << "\"\n";
         printPage(after, out);
-    } else if (const host::SettingsRow* shown = findRow(after, row)) {
+    } else if (const host::SettingsRow* shown = findRow(after, row, verb == "slide")) {
         out << "\"" << row << "\" on \"" << after.title << "\": " << (rowText(*shown).empty() ? "done" : rowText(*shown)) << '\n';
     } else {
         out << "\"" << row << "\" on \"" << page.title << "\": done; now on \"" << after.title << "\"\n";
