@@ -4,6 +4,7 @@
 #include "platform/services/MailMessage.h"
 #include "platform/services/MessageUI.h"
 #include "sim/RootFolder.h"
+#include "sim/live/PaneJson.h"
 #include "sim/RunCommand.h"
 #include "platform/preferences/TableCells.h"
 #include "platform/uikit/Screen.h"
@@ -22,41 +23,6 @@ namespace ombrel::sim {
 namespace {
 
 constexpr const char* kCommand = "ombrel prefs";
-
-nlohmann::ordered_json rowJson(const host::SettingsRow& row)
-{
-    nlohmann::ordered_json out = { { "title", row.title }, { "kind", row.kind } };
-    if (!row.key.empty())
-        out["key"] = row.key;
-    if (!row.value.isNull())
-        out["value"] = valueJson(row.value);
-    if (!row.shown.empty())
-        out["shown"] = row.shown;
-    if (row.checked)
-        out["checked"] = true;
-    if (row.minimum)
-        out["min"] = *row.minimum;
-    if (row.maximum)
-        out["max"] = *row.maximum;
-    if (!row.action.empty())
-        out["action"] = row.action;
-    return out;
-}
-
-nlohmann::ordered_json pageJson(const host::SettingsPage& page)
-{
-    nlohmann::ordered_json sections = nlohmann::ordered_json::array();
-    for (const host::SettingsSection& s : page.sections) {
-        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (const host::SettingsRow& r : s.rows)
-            rows.push_back(rowJson(r));
-        sections.push_back({ { "header", s.header }, { "footer", s.footer }, { "rows", rows } });
-    }
-    nlohmann::ordered_json out = { { "title", page.title }, { "path", page.path }, { "sections", sections } };
-    if (!page.error.empty())
-        out["error"] = page.error;
-    return out;
-}
 
 // What a row shows, in words: a choice's title, a switch's state, a slider's value with its range.
 std::string rowText(const host::SettingsRow& row)
@@ -239,7 +205,7 @@ int runPrefs(const PrefsOptions& options, std::ostream& out, std::ostream& err)
     host::SettingsPage page = app->page();
     if (verb == "show") {
         if (options.json)
-            out << pageJson(page).dump(2) << '\n';
+            out << live::paneJson(page).dump(2) << '\n';
         else
             printPage(page, out);
         return reportMessages(*app, said, err) || !page.error.empty() ? 1 : 0;

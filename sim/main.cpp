@@ -9,6 +9,9 @@
 #include "sim/NotesCommand.h"
 #include "sim/PlaylistsCommand.h"
 #include "sim/PrefsCommand.h"
+#include "sim/live/LivePhone.h"
+#include "sim/live/LiveSettings.h"
+#include "sim/live/Records.h"
 #include "sim/RunCommand.h"
 #include "sim/SettingsCommand.h"
 #include "sim/SnapshotCommand.h"
@@ -150,6 +153,19 @@ int main(int argc, char** argv)
     fuzzCommand->add_option("--out", fuzz.out, "folder for the violation scenarios (default: .)");
     fuzzCommand->add_option("--time-limit", fuzz.timeLimit, "real seconds before a child counts as hung")->capture_default_str();
 
+    // The live phone's two programs, started by this command itself for the page (not for people).
+    live::LivePhoneOptions livePhone;
+    bool liveContinued = false;
+    CLI::App* livePhoneCommand = app.add_subcommand("live-phone", "")->group("");
+    livePhoneCommand->add_option("--root", livePhone.root)->required();
+    livePhoneCommand->add_option("--library", livePhone.library);
+    livePhoneCommand->add_flag("--continued", liveContinued);
+    std::string liveSettingsRoot;
+    std::optional<std::string> liveSettingsLibrary;
+    CLI::App* liveSettingsCommand = app.add_subcommand("live-settings", "")->group("");
+    liveSettingsCommand->add_option("--root", liveSettingsRoot)->required();
+    liveSettingsCommand->add_option("--library", liveSettingsLibrary);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -178,6 +194,13 @@ int main(int argc, char** argv)
     }
     if (demoCommand->parsed())
         return runDemo(demo, std::cout, std::cerr);
+    if (livePhoneCommand->parsed()) {
+        if (liveContinued)
+            livePhone.continuation = live::readLine(live::kChildIn);
+        return live::runLivePhone(livePhone, live::kChildIn, live::kChildOut);
+    }
+    if (liveSettingsCommand->parsed())
+        return live::runLiveSettings(liveSettingsRoot, liveSettingsLibrary, live::kChildIn, live::kChildOut);
     if (prefsCommand->parsed())
         return runPrefs(prefs, std::cout, std::cerr);
     if (snapshotCommand->parsed() && snapshotPrefs) {

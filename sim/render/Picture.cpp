@@ -47,7 +47,14 @@ void convertRow(const std::uint32_t* in, int width, bool rgb, png_byte* out)
 }
 
 // libpng reports errors by longjmp; everything that needs freeing lives outside this frame.
-bool encode(const Picture& picture, std::FILE* file, int level, std::vector<png_byte>& row)
+void appendToString(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flushNothing(png_structp) { }
+
+// Into a file, or appended to a string when `file` is nothing.
+bool encode(const Picture& picture, std::FILE* file, std::string* bytes, int level, std::vector<png_byte>& row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -58,7 +65,10 @@ bool encode(const Picture& picture, std::FILE* file, int level, std::vector<png_
         return false;
     }
     const bool rgb = opaque(picture);
-    png_init_io(png, file);
+    if (file)
+        png_init_io(png, file);
+    else
+        png_set_write_fn(png, bytes, &appendToString, &flushNothing);
     png_set_compression_level(png, std::clamp(level, 0, 9));
     // One cheap filter: adaptive filtering costs more than it saves on rendered frames.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
@@ -87,11 +97,23 @@ bool writePng(const Picture& picture, const std::string& path, int level)
     if (!file)
         return false;
     std::vector<png_byte> row;
-    bool written = encode(picture, file, level, row);
+    bool written = encode(picture, file, nullptr, level, row);
     written = std::fclose(file) == 0 && written;
     if (!written)
         std::remove(path.c_str());
     return written;
+}
+
+std::optional<std::string> encodePng(const Picture& picture, int level)
+{
+    if (picture.width <= 0 || picture.height <= 0
+        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
+        return std::nullopt;
+    std::string bytes;
+    std::vector<png_byte> row;
+    if (!encode(picture, nullptr, &bytes, level, row))
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace ombrel::sim

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,6 +25,8 @@ struct Picture {
 // PNG through libpng at a compression level 0..9 (1 is fast and small enough); false when the
 // file could not be written. The folder must exist.
 bool writePng(const Picture&, const std::string& path, int level = 1);
+// The same PNG in memory (for the page's frames); nothing for an empty picture or a libpng failure.
+std::optional<std::string> encodePng(const Picture&, int level = 1);
 
 // Writes PNGs on worker threads (one per core, at least one), in any order; wait() blocks until
 // everything queued is written and answers how many writes failed.

@@ -1,0 +1,310 @@
+#include "sim/live/LiveBackend.h"
+#include "sim/Launchd.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ombrel::sim::live {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kTraceTail = 200;
+constexpr auto kAnswerTime = std::chrono::seconds(10);
+
+} // namespace
+
+LiveBackend::LiveBackend(LiveOptions options)
+    : m_options(std::move(options))
+{
+    if (m_options.program.empty()) {
+        std::error_code error;
+        m_options.program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    }
+}
+
+LiveBackend::~LiveBackend()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    stopChild(m_settings);
+    stopChild(m_phone);
+}
+
+void LiveBackend::stopChild(Child& child)
+{
+    if (child.pid <= 0)
+        return;
+    send(child, json { { "type", "quit" } });
+    ::close(std::exchange(child.toChild, -1));
+    if (child.reader.joinable())
+        child.reader.join();
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) { }
+    child.pid = -1;
+}
+
+bool LiveBackend::spawn(Child& child, const std::vector<std::string>& arguments)
+{
+    int down[2], up[2];
+    if (::pipe2(down, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(up, O_CLOEXEC) != 0) {
+        ::close(down[0]);
+        ::close(down[1]);
+        return false;
+    }
+    std::vector<std::string> all { m_options.program };
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, down[0], kChildIn);
+    posix_spawn_file_actions_adddup2(&actions, up[1], kChildOut);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, m_options.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(down[0]);
+    ::close(up[1]);
+    if (spawned != 0) {
+        ::close(down[1]);
+        ::close(up[0]);
+        return false;
+    }
+    child.pid = pid;
+    child.toChild = down[1];
+    child.fromChild = up[0];
+    return true;
+}
+
+std::optional<std::string> LiveBackend::start()
+{
+    std::vector<std::string> phone { "live-phone", "--root", m_options.root };
+    std::vector<std::string> settings { "live-settings", "--root", m_options.root };
+    if (m_options.library) {
+        for (auto* list : { &phone, &settings }) {
+            list->push_back("--library");
+            list->push_back(*m_options.library);
+        }
+    }
+    if (!spawn(m_phone, phone))
+        return "the phone could not be started";
+    m_phone.reader = std::thread([this] { readPhone(); });
+    if (spawn(m_settings, settings))
+        m_settings.reader = std::thread([this] { readSettings(); });
+    return std::nullopt;
+}
+
+bool LiveBackend::send(Child& child, const json& message)
+{
+    std::lock_guard lock(m_sendMutex);
+    if (child.toChild < 0)
+        return false;
+    std::string line = message.dump() + '\n';
+    const char* data = line.data();
+    std::size_t size = line.size();
+    while (size > 0) {
+        ssize_t n = ::write(child.toChild, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+json LiveBackend::command(const json& message)
+{
+    const std::string type = message.value("type", "");
+    Child& child = type == "pane" ? m_settings : m_phone;
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t id = m_nextId++;
+    lock.unlock();
+    json sent = message;
+    sent["id"] = id;
+    if (!send(child, sent))
+        return { { "ok", false }, { "error", type == "pane" ? "the Settings application is not running" : "the phone is not running" } };
+    lock.lock();
+    if (!m_replied.wait_for(lock, kAnswerTime, [&] { return m_replies.count(id) || m_stopping; }))
+        return { { "ok", false }, { "error", "no answer in time" } };
+    if (!m_replies.count(id))
+        return { { "ok", false }, { "error", "stopping" } };
+    json reply = std::move(m_replies[id]);
+    m_replies.erase(id);
+    reply.erase("type");
+    reply.erase("id");
+    return reply;
+}
+
+void LiveBackend::message(const json& m)
+{
+    std::vector<MessageListener> listeners;
+    {
+        std::lock_guard lock(m_mutex);
+        const std::string type = m.value("type", "");
+        if (type == "reply" && m.contains("id") && m["id"].is_number_unsigned()) {
+            m_replies[m["id"].get<std::uint64_t>()] = m;
+            m_replied.notify_all();
+            return;
+        }
+        if (type == "trace")
+            for (const json& e : m.value("events", json::array())) {
+                m_traceTail.push_back(e);
+                if (m_traceTail.size() > kTraceTail)
+                    m_traceTail.pop_front();
+            }
+        else if (type == "state")
+            m_state = m;
+        else if (type == "pane")
+            m_pane = m;
+        for (auto& [id, pair] : m_listeners)
+            listeners.push_back(pair.second);
+    }
+    for (auto& l : listeners)
+        if (l)
+            l(m);
+}
+
+void LiveBackend::readPhone()
+{
+    std::optional<std::string> continuation;
+    for (;;) {
+        std::optional<Record> record = readRecord(m_phone.fromChild);
+        if (!record) {
+            // The phone ended: gone for good, or a SpringBoard killed that hands over to a new one.
+            ::close(std::exchange(m_phone.fromChild, -1));
+            int status = 0;
+            while (::waitpid(m_phone.pid, &status, 0) < 0 && errno == EINTR) { }
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping || !continuation || !WIFEXITED(status) || WEXITSTATUS(status) != kHandedOverStatus) {
+                    m_phone.pid = -1;
+                    return;
+                }
+                m_frameBase = m_lastFrame ? m_lastFrame->number : m_frameBase;
+            }
+            {
+                std::lock_guard lock(m_sendMutex);
+                ::close(std::exchange(m_phone.toChild, -1));
+            }
+            std::vector<std::string> arguments { "live-phone", "--root", m_options.root, "--continued" };
+            if (m_options.library) {
+                arguments.push_back("--library");
+                arguments.push_back(*m_options.library);
+            }
+            Child next;
+            if (!spawn(next, arguments))
+                return;
+            {
+                std::lock_guard lock(m_sendMutex);
+                m_phone.pid = next.pid;
+                m_phone.toChild = next.toChild;
+                m_phone.fromChild = next.fromChild;
+            }
+            // The continuation is the new SpringBoard's first line: it can be longer than a
+            // command line may be.
+            send(m_phone, json::parse(*continuation, nullptr, false));
+            continuation.reset();
+            send(m_phone, json { { "type", "watchers" }, { "count", m_watchers } });
+            continue;
+        }
+        if (record->kind == 'H') {
+            continuation = record->payload;
+        } else if (record->kind == 'F') {
+            std::optional<FrameHeader> header = frameHeader(record->payload);
+            if (!header)
+                continue;
+            LiveFrame frame;
+            std::vector<FrameListener> listeners;
+            {
+                std::lock_guard lock(m_mutex);
+                frame = { m_frameBase + header->number, header->width, header->height,
+                    std::make_shared<const std::string>(record->payload.substr(8)) };
+                m_lastFrame = frame;
+                for (auto& [id, pair] : m_listeners)
+                    listeners.push_back(pair.first);
+            }
+            for (auto& l : listeners)
+                if (l)
+                    l(frame);
+        } else if (record->kind == 'J') {
+            json m = json::parse(record->payload, nullptr, false);
+            if (m.is_object())
+                message(m);
+        }
+    }
+}
+
+void LiveBackend::readSettings()
+{
+    while (std::optional<Record> record = readRecord(m_settings.fromChild)) {
+        if (record->kind != 'J')
+            continue;
+        json m = json::parse(record->payload, nullptr, false);
+        if (m.is_object())
+            message(m);
+    }
+    ::close(std::exchange(m_settings.fromChild, -1));
+}
+
+int LiveBackend::listen(FrameListener frames, MessageListener messages)
+{
+    std::lock_guard lock(m_mutex);
+    int id = m_nextListener++;
+    m_listeners[id] = { std::move(frames), std::move(messages) };
+    return id;
+}
+
+void LiveBackend::unlisten(int id)
+{
+    std::lock_guard lock(m_mutex);
+    m_listeners.erase(id);
+}
+
+std::optional<LiveFrame> LiveBackend::lastFrame()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastFrame;
+}
+
+std::vector<json> LiveBackend::currentState()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<json> out;
+    if (!m_state.is_null())
+        out.push_back(m_state);
+    json events = json::array();
+    for (const json& e : m_traceTail)
+        events.push_back(e);
+    out.push_back(json { { "type", "trace" }, { "events", std::move(events) } });
+    if (!m_pane.is_null())
+        out.push_back(m_pane);
+    return out;
+}
+
+void LiveBackend::watchers(std::size_t count)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_watchers = count;
+    }
+    send(m_phone, json { { "type", "watchers" }, { "count", count } });
+}
+
+} // namespace ombrel::sim::live

@@ -1,0 +1,91 @@
+#pragma once
+// The live phone as the page sees it, in the command's process: the phone (SpringBoard) and the
+// Settings application each run as a process of their own (`ombrel live-phone`, `ombrel
+// live-settings`, started from this very program), spoken to over pipes. It keeps what a client
+// that just connected needs (the newest frame, the trace's tail, the phone's state, the pane's
+// page), hands frames and messages to listeners from its reader threads, and restarts SpringBoard
+// from its continuation when it was killed (a respring from the page's button or from the phone).
+//
+// Thread-safe: commands come from the server's threads, frames and messages from the readers.
+
+#include "sim/live/Records.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ombrel::sim::live {
+
+struct LiveFrame {
+    std::uint64_t number = 0;
+    int width = 0, height = 0;
+    std::shared_ptr<const std::string> png;
+};
+
+struct LiveOptions {
+    std::string root;
+    std::optional<std::string> library;
+    std::string program; // this program's path (it starts itself); empty: /proc/self/exe
+};
+
+class LiveBackend {
+public:
+    explicit LiveBackend(LiveOptions);
+    ~LiveBackend(); // tells both processes to quit and waits for them
+
+    // Starts both processes; the reason when the phone could not be started.
+    std::optional<std::string> start();
+
+    // A command of the page (touch, button, pane); waits for its answer (at most a few seconds).
+    nlohmann::json command(const nlohmann::json& message);
+
+    using FrameListener = std::function<void(const LiveFrame&)>;
+    using MessageListener = std::function<void(const nlohmann::json&)>;
+    int listen(FrameListener, MessageListener);
+    void unlisten(int);
+    std::optional<LiveFrame> lastFrame();
+    // What a new client is told: the phone's state, the trace's tail, the pane's page.
+    std::vector<nlohmann::json> currentState();
+    // The phone's clock runs in real time while someone watches.
+    void watchers(std::size_t);
+
+private:
+    struct Child {
+        int pid = -1;
+        int toChild = -1, fromChild = -1;
+        std::thread reader;
+    };
+    bool spawn(Child&, const std::vector<std::string>& arguments);
+    void readPhone();
+    void readSettings();
+    void message(const nlohmann::json&);
+    bool send(Child&, const nlohmann::json&);
+    void stopChild(Child&);
+
+    LiveOptions m_options;
+    std::mutex m_mutex;
+    std::condition_variable m_replied;
+    std::map<std::uint64_t, nlohmann::json> m_replies;
+    std::uint64_t m_nextId = 1;
+    std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
+    int m_nextListener = 1;
+    std::optional<LiveFrame> m_lastFrame;
+    std::uint64_t m_frameBase = 0; // frames of earlier SpringBoards, so numbers only grow
+    std::deque<nlohmann::json> m_traceTail;
+    nlohmann::json m_state, m_pane;
+    std::size_t m_watchers = 0;
+    bool m_stopping = false;
+    Child m_phone, m_settings;
+    std::mutex m_sendMutex;
+};
+
+} // namespace ombrel::sim::live

@@ -1,0 +1,337 @@
+#include "sim/live/LivePhone.h"
+#include "core/SystemNames.h"
+#include "host/Device.h"
+#include "platform/foundation/Shell.h"
+#include "settings/SettingsStore.h"
+#include "sim/Launchd.h"
+#include "sim/live/Records.h"
+#include "platform/uikit/RunLoop.h"
+#include "sim/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ombrel::sim::live {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+// While something moves, a frame every 1/60 s of real time; it counts as moving until this long
+// after the last change or input.
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr double kBusyAfterChange = 1.0;
+// At rest the phone is looked at once a second at most (the clock's minute), and when work falls due.
+constexpr double kIdleLook = 1.0;
+// A single step of the phone's clock: a stalled host never makes the phone jump far ahead.
+constexpr double kLongestStep = 0.25;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Writes records from the loop and the encoder, one whole record at a time.
+class Sender {
+public:
+    explicit Sender(int fd)
+        : m_fd(fd)
+    {
+    }
+    bool send(char kind, const std::string& payload)
+    {
+        std::lock_guard lock(m_mutex);
+        return writeRecord(m_fd, kind, payload);
+    }
+
+private:
+    int m_fd;
+    std::mutex m_mutex;
+};
+
+// Encodes the newest picture handed to it on its own thread; an older one still waiting is
+// replaced, so a slow encoder never holds the phone back.
+class Encoder {
+public:
+    explicit Encoder(Sender& sender)
+        : m_sender(sender)
+        , m_thread([this] { work(); })
+    {
+    }
+    ~Encoder()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void hand(Picture picture, std::uint32_t number)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting = std::move(picture);
+            m_number = number;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_waiting; });
+            if (!m_waiting)
+                return;
+            Picture picture = std::move(*m_waiting);
+            m_waiting.reset();
+            const std::uint32_t number = m_number;
+            lock.unlock();
+            if (std::optional<std::string> png = encodePng(picture, 1))
+                m_sender.send('F', framePayload({ number, std::uint16_t(picture.width), std::uint16_t(picture.height) }, *png));
+        }
+    }
+
+    Sender& m_sender;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Picture> m_waiting;
+    std::uint32_t m_number = 0;
+    bool m_stopping = false;
+    std::thread m_thread; // last: started once the rest is there
+};
+
+json stateJson(const host::DeviceState& s)
+{
+    return { { "type", "state" }, { "time", s.time }, { "locked", s.locked }, { "keypad", s.passcodeKeypadShown },
+        { "dimmed", s.screenDimmed }, { "asleep", s.asleep }, { "camera", s.cameraShowing },
+        { "front", s.frontApplication ? json(*s.frontApplication) : json(nullptr) }, { "media", s.mediaControls },
+        { "charging", s.charging }, { "width", s.screenWidth }, { "height", s.screenHeight } };
+}
+
+class Phone {
+public:
+    Phone(host::Device& device, Renderer& renderer, Sender& sender, Encoder& encoder)
+        : m_device(device)
+        , m_renderer(renderer)
+        , m_sender(sender)
+        , m_encoder(encoder)
+    {
+    }
+
+    // The loop; the status runLivePhone answers.
+    int run(int in)
+    {
+        Clock::time_point last = Clock::now();
+        std::string pending;
+        m_busyUntil = last + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        for (;;) {
+            const int timeout = waitMilliseconds();
+            pollfd fd { in, POLLIN, 0 };
+            int ready = ::poll(&fd, 1, timeout);
+            if (ready > 0) {
+                char buffer[4096];
+                ssize_t n = ::read(in, buffer, sizeof buffer);
+                if (n <= 0)
+                    return 0; // the command has gone
+                pending.append(buffer, std::size_t(n));
+                for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                    std::string line = pending.substr(0, end);
+                    pending.erase(0, end + 1);
+                    if (!obey(line))
+                        return 0;
+                }
+                if (pending.size() > (1u << 20))
+                    pending.clear(); // a line that never ends is no command
+            }
+            const Clock::time_point now = Clock::now();
+            if (m_watchers > 0) {
+                double elapsed = seconds(now - last);
+                while (elapsed > 0) {
+                    double step = std::min(elapsed, kLongestStep);
+                    m_device.wait(step);
+                    elapsed -= step;
+                }
+            }
+            last = now;
+            if (m_device.state().springBoardKilled) {
+                report();
+                m_sender.send('H', host::toJson(m_device.continuation()).dump());
+                return kHandedOverStatus;
+            }
+            if (m_watchers > 0 || m_sentFrames == 0)
+                look(now);
+            report();
+        }
+    }
+
+private:
+    int waitMilliseconds() const
+    {
+        if (m_watchers == 0)
+            return m_sentFrames == 0 ? 0 : -1;
+        const Clock::time_point now = Clock::now();
+        if (now < m_busyUntil)
+            return int(kFrameInterval * 1000);
+        double wait = kIdleLook;
+        // Work that falls due on the phone's clock (a timer, a completion) wakes the loop then.
+        uikit::RunLoop& loop = uikit::RunLoop::main();
+        if (std::optional<double> due = loop.nextDueTime())
+            wait = std::clamp(*due - loop.now(), 0.0, kIdleLook);
+        return std::max(1, int(wait * 1000));
+    }
+
+    // A frame when something may have moved; sent only when its pixels changed.
+    void look(Clock::time_point now)
+    {
+        if (now >= m_busyUntil && now < m_nextIdleLook && !m_inputSinceLook)
+            return;
+        m_inputSinceLook = false;
+        m_nextIdleLook = now + std::chrono::milliseconds(int(kIdleLook * 1000));
+        host::DeviceState s = m_device.state();
+        Picture picture = m_renderer.render(m_device.windows(), { float(s.screenWidth), float(s.screenHeight) });
+        if (m_sentFrames > 0 && picture.pixels == m_lastPixels)
+            return;
+        m_lastPixels = picture.pixels;
+        m_busyUntil = now + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        m_encoder.hand(std::move(picture), ++m_sentFrames);
+    }
+
+    // The trace since the last report, and the state when it changed.
+    void report()
+    {
+        std::vector<host::TraceEvent> trace = m_device.trace();
+        if (trace.size() > m_traceSent) {
+            json events = json::array();
+            for (std::size_t i = m_traceSent; i < trace.size(); ++i)
+                events.push_back(json::parse(host::toJsonLine(trace[i])));
+            m_traceSent = trace.size();
+            m_sender.send('J', json { { "type", "trace" }, { "events", std::move(events) } }.dump());
+        }
+        json state = stateJson(m_device.state());
+        json compared = state;
+        compared.erase("time");
+        if (compared != m_lastState) {
+            m_lastState = std::move(compared);
+            m_sender.send('J', state.dump());
+        }
+    }
+
+    bool obey(const std::string& line)
+    {
+        json message = json::parse(line, nullptr, false);
+        if (!message.is_object())
+            return true;
+        const std::string type = message.value("type", "");
+        if (type == "quit")
+            return false;
+        std::string error;
+        if (type == "watchers")
+            m_watchers = message.value("count", 0);
+        else if (type == "touch")
+            error = touch(message);
+        else if (type == "button")
+            error = press(message);
+        else
+            error = "unknown command \"" + type + "\"";
+        m_inputSinceLook = true;
+        m_busyUntil = Clock::now() + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        if (message.contains("id")) {
+            json reply { { "type", "reply" }, { "id", message["id"] }, { "ok", error.empty() } };
+            if (!error.empty())
+                reply["error"] = error;
+            m_sender.send('J', reply.dump());
+        }
+        return true;
+    }
+
+    std::string touch(const json& m)
+    {
+        const std::string phase = m.value("phase", "");
+        const double x = m.value("x", 0.0), y = m.value("y", 0.0);
+        if (phase == "down")
+            m_device.touchDown(x, y);
+        else if (phase == "move")
+            m_device.touchMove(x, y);
+        else if (phase == "up")
+            m_device.touchUp(x, y);
+        else if (phase == "cancel")
+            m_device.touchCancel(x, y);
+        else
+            return "unknown touch phase \"" + phase + "\"";
+        return {};
+    }
+
+    std::string press(const json& m)
+    {
+        const std::string name = m.value("name", "");
+        const bool on = m.value("on", false);
+        if (name == "lock") {
+            m_device.lock();
+        } else if (name == "passcode") {
+            if (!m_device.enterPasscode(m.value("code", "")))
+                return "no passcode keypad is shown";
+        } else if (name == "keypad-dismiss") {
+            if (!m_device.dismissKeypad())
+                return "no passcode keypad is shown";
+        } else if (name == "bulletin") {
+            if (host::Status posted = m_device.postBulletin(m.value("app", ""), m.value("title", ""), m.value("message", "")); !posted)
+                return posted.error;
+        } else if (name == "alert") {
+            if (host::Status shown = m_device.showSystemAlert(m.value("text", "")); !shown)
+                return shown.error;
+        } else if (name == "media") {
+            m_device.setMediaControlsShowing(on);
+        } else if (name == "charging") {
+            m_device.setCharging(on);
+        } else if (name == "restart") {
+            foundation::system("killall SpringBoard");
+        } else {
+            return "unknown button \"" + name + "\"";
+        }
+        return {};
+    }
+
+    host::Device& m_device;
+    Renderer& m_renderer;
+    Sender& m_sender;
+    Encoder& m_encoder;
+    int m_watchers = 0;
+    std::uint32_t m_sentFrames = 0;
+    std::vector<std::uint32_t> m_lastPixels;
+    Clock::time_point m_busyUntil {}, m_nextIdleLook {};
+    bool m_inputSinceLook = false;
+    std::size_t m_traceSent = 0;
+    json m_lastState;
+};
+
+} // namespace
+
+int runLivePhone(const LivePhoneOptions& options, int in, int out)
+{
+    Sender sender(out);
+    // Made before the phone boots: views made from artwork take its size.
+    Renderer renderer(defaultArtworkFolder());
+    host::BootOptions boot;
+    boot.root = options.root;
+    boot.libraryPath = options.library;
+    boot.lockViewClass = ombrel::kLockViewClassName;
+    boot.settingsPath = ombrel::kSettingsFilePath;
+    if (options.continuation)
+        boot.continuation = host::continuationFromJson(nlohmann::json::parse(*options.continuation, nullptr, false));
+    std::unique_ptr<host::Device> device = host::makeInProcessDevice();
+    if (host::Status booted = device->boot(boot); !booted) {
+        sender.send('J', json { { "type", "error" }, { "error", "the phone did not boot: " + booted.error } }.dump());
+        return 1;
+    }
+    Encoder encoder(sender);
+    return Phone(*device, renderer, sender, encoder).run(in);
+}
+
+} // namespace ombrel::sim::live

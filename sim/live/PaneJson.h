@@ -1,0 +1,13 @@
+#pragma once
+// A Settings page as JSON, as `ombrel prefs show --json` prints it and the page draws it:
+// {title, path, sections: [{header, footer, rows: [{title, kind, key, value, shown, checked, min,
+// max, action}]}], error}; a row leaves out what it does not have.
+
+#include "host/settings/SettingsApp.h"
+#include <nlohmann/json.hpp>
+
+namespace ombrel::sim::live {
+
+nlohmann::ordered_json paneJson(const host::SettingsPage&);
+
+} // namespace ombrel::sim::live

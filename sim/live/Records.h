@@ -1,0 +1,42 @@
+#pragma once
+// What the live phone and the live Settings application send up their pipe to the command: records
+// of a kind letter, a 32-bit length and the payload, so frames (PNG bytes) and JSON travel on one
+// stream without escaping. Commands go down as JSON lines.
+//
+//   'F'  a frame: number (uint32), width, height (uint16 each, big-endian), then the PNG bytes
+//   'J'  a JSON message: {"type": "trace" | "state" | "reply" | "pane" | ...}
+//   'H'  the continuation of a SpringBoard that was killed (JSON), sent before it exits
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ombrel::sim::live {
+
+// The pipes a live child speaks on, beside its standard streams (which stay the command's):
+// commands in, records out.
+inline constexpr int kChildIn = 3, kChildOut = 4;
+
+// One line read from a descriptor a byte at a time (so nothing after it is taken), without its
+// line feed; nothing at the end of the stream.
+std::optional<std::string> readLine(int fd, std::size_t limit = 64u << 20);
+
+struct Record {
+    char kind = 0;
+    std::string payload;
+};
+
+// The whole record written, retrying short writes; false when the reader has gone.
+bool writeRecord(int fd, char kind, std::string_view payload);
+// The next record; nothing at the end of the stream or on a damaged one (a length past the limit).
+std::optional<Record> readRecord(int fd, std::size_t limit = 64u << 20);
+
+struct FrameHeader {
+    std::uint32_t number = 0;
+    std::uint16_t width = 0, height = 0;
+};
+std::string framePayload(FrameHeader, std::string_view png);
+std::optional<FrameHeader> frameHeader(std::string_view payload); // the PNG follows its 8 bytes
+
+} // namespace ombrel::sim::live

@@ -1,0 +1,148 @@
+// The live phone and its Settings application as the page drives them: frames come while someone
+// watches and stop when nothing moves, touches unlock the phone, the phone's buttons act, a
+// respring goes on in a new SpringBoard, and the pane beside it shows and changes settings.
+#include "sim/live/LiveBackend.h"
+#include "tests/support/CommandRunner.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using nlohmann::json;
+using ombrel::sim::live::LiveBackend;
+using ombrel::sim::live::LiveFrame;
+
+// What the listeners heard, waited for with generous limits (never timed: a limit only ends a hang).
+struct Heard {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<LiveFrame> frames;
+    std::vector<json> messages;
+
+    template<class F>
+    bool waitFor(F&& done, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return done(); });
+    }
+    bool traced(const std::string& event)
+    {
+        for (const json& m : messages)
+            if (m.value("type", "") == "trace")
+                for (const json& e : m["events"])
+                    if (e.value("event", "") == event)
+                        return true;
+        return false;
+    }
+};
+
+class LivePhone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = folder.folder() + "/device";
+        ASSERT_EQ(ombrel::testing::ombrel({ "init", "--root", root }).status, 0);
+        backend = std::make_unique<LiveBackend>(ombrel::sim::live::LiveOptions { root, OMBREL_LIBRARY_PATH, ombrel::testing::ombrelPath() });
+        backend->listen(
+            [this](const LiveFrame& f) {
+                std::lock_guard lock(heard.mutex);
+                heard.frames.push_back(f);
+                heard.changed.notify_all();
+            },
+            [this](const json& m) {
+                std::lock_guard lock(heard.mutex);
+                heard.messages.push_back(m);
+                heard.changed.notify_all();
+            });
+        std::optional<std::string> failed = backend->start();
+        ASSERT_FALSE(failed) << *failed;
+    }
+    json touch(const char* phase, double x, double y) { return backend->command({ { "type", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }); }
+
+    ombrel::testing::TempDeviceRoot folder;
+    std::string root;
+    Heard heard;
+    std::unique_ptr<LiveBackend> backend;
+};
+
+TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
+{
+    ASSERT_TRUE(heard.waitFor([&] { return !heard.frames.empty(); })) << "the first frame";
+    backend->watchers(1);
+    const LiveFrame& first = heard.frames.front();
+    EXPECT_EQ(first.width, 640);
+    EXPECT_EQ(first.height, 1136);
+    ASSERT_TRUE(first.png);
+    EXPECT_EQ(first.png->substr(1, 3), "PNG");
+
+    // The thumb dragged onto the unlock button and let go, as a mouse would.
+    EXPECT_EQ(touch("down", 160, 568 - 78)["ok"], true);
+    for (double x = 180; x <= 275; x += 20)
+        touch("move", x, 568 - 78);
+    touch("move", 275, 568 - 78);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    touch("up", 275, 568 - 78);
+    EXPECT_TRUE(heard.waitFor([&] { return heard.traced("unlocked"); })) << "the phone unlocks in real time";
+    const std::size_t frames = heard.frames.size();
+    EXPECT_GT(frames, 3u) << "frames while the icons moved";
+
+    // A bad command is answered, and changes nothing.
+    json refused = backend->command({ { "type", "button" }, { "name", "fly" } });
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_NE(refused.value("error", "").find("unknown button"), std::string::npos);
+    json locked = backend->command({ { "type", "button" }, { "name", "lock" } });
+    EXPECT_EQ(locked["ok"], true);
+    EXPECT_TRUE(heard.waitFor([&] {
+        for (auto it = heard.messages.rbegin(); it != heard.messages.rend(); ++it)
+            if (it->value("type", "") == "state")
+                return it->value("locked", false);
+        return false;
+    }));
+}
+
+TEST_F(LivePhone, ARespringGoesOnInANewSpringBoard)
+{
+    backend->watchers(1);
+    ASSERT_TRUE(heard.waitFor([&] { return !heard.frames.empty(); }));
+    EXPECT_EQ(backend->command({ { "type", "button" }, { "name", "restart" } })["ok"], true);
+    ASSERT_TRUE(heard.waitFor([&] { return heard.traced("springBoardRestarted"); }));
+    const std::uint64_t before = heard.frames.back().number;
+    // The new SpringBoard takes touches and draws frames numbered after the old one's.
+    EXPECT_TRUE(heard.waitFor([&] { return heard.frames.back().number > before; }));
+    EXPECT_EQ(touch("down", 160, 568 - 78)["ok"], true);
+    touch("up", 160, 568 - 78);
+}
+
+TEST_F(LivePhone, ThePaneBesideThePhoneShowsAndChangesSettings)
+{
+    ASSERT_TRUE(heard.waitFor([&] {
+        for (const json& m : heard.messages)
+            if (m.value("type", "") == "pane")
+                return true;
+        return false;
+    })) << "the pane's first page";
+    json shown = backend->command({ { "type", "pane" }, { "action", "show" }, { "path", { "Ombrel", "Track & Icons" } } });
+    EXPECT_EQ(shown["ok"], true);
+    json slid = backend->command(
+        { { "type", "pane" }, { "action", "slide" }, { "path", { "Ombrel", "Track & Icons" } }, { "row", "Thumb Size" }, { "value", 90.0 } });
+    EXPECT_EQ(slid["ok"], true) << slid.dump();
+    json missing = backend->command({ { "type", "pane" }, { "action", "tap" }, { "path", { "Ombrel" } }, { "row", "Nowhere" } });
+    EXPECT_EQ(missing["ok"], false);
+    // The last page the pane showed, as a new client would get it.
+    bool paneSeen = false;
+    for (const json& m : backend->currentState())
+        if (m.value("type", "") == "pane") {
+            paneSeen = true;
+            EXPECT_EQ(m["page"]["title"], "Ombrel");
+        }
+    EXPECT_TRUE(paneSeen);
+    // The setting reached the file the phone reads at its next lock.
+    ombrel::testing::Result got = ombrel::testing::ombrel({ "settings", "--root", root, "get", "kTrackSize" });
+    EXPECT_EQ(got.out, "90.0\n");
+}
+
+} // namespace
