@@ -154,7 +154,6 @@ json LiveBackend::command(const json& message)
 
 void LiveBackend::message(const json& m)
 {
-    std::vector<MessageListener> listeners;
     {
         std::lock_guard lock(m_mutex);
         const std::string type = m.value("type", "");
@@ -173,12 +172,11 @@ void LiveBackend::message(const json& m)
             m_state = m;
         else if (type == "pane")
             m_pane = m;
-        for (auto& [id, pair] : m_listeners)
-            listeners.push_back(pair.second);
     }
-    for (auto& l : listeners)
-        if (l)
-            l(m);
+    std::lock_guard calling(m_callMutex);
+    for (auto& [id, pair] : m_listeners)
+        if (pair.second)
+            pair.second(m);
 }
 
 void LiveBackend::readPhone()
@@ -231,18 +229,16 @@ void LiveBackend::readPhone()
             if (!header)
                 continue;
             LiveFrame frame;
-            std::vector<FrameListener> listeners;
             {
                 std::lock_guard lock(m_mutex);
                 frame = { m_frameBase + header->number, header->width, header->height,
                     std::make_shared<const std::string>(record->payload.substr(8)) };
                 m_lastFrame = frame;
-                for (auto& [id, pair] : m_listeners)
-                    listeners.push_back(pair.first);
             }
-            for (auto& l : listeners)
-                if (l)
-                    l(frame);
+            std::lock_guard calling(m_callMutex);
+            for (auto& [id, pair] : m_listeners)
+                if (pair.first)
+                    pair.first(frame);
         } else if (record->kind == 'J') {
             json m = json::parse(record->payload, nullptr, false);
             if (m.is_object())
@@ -265,15 +261,16 @@ void LiveBackend::readSettings()
 
 int LiveBackend::listen(FrameListener frames, MessageListener messages)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard calling(m_callMutex);
     int id = m_nextListener++;
     m_listeners[id] = { std::move(frames), std::move(messages) };
     return id;
 }
 
+// Waits for a call in progress: once this returns, the listener never runs again.
 void LiveBackend::unlisten(int id)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard calling(m_callMutex);
     m_listeners.erase(id);
 }
 

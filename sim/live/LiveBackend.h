@@ -76,6 +76,9 @@ private:
     std::condition_variable m_replied;
     std::map<std::uint64_t, nlohmann::json> m_replies;
     std::uint64_t m_nextId = 1;
+    // Listeners are called one call at a time, under their own lock (never the state's), so that
+    // once unlisten returns its listener is not running and never will.
+    std::mutex m_callMutex;
     std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
     int m_nextListener = 1;
     std::optional<LiveFrame> m_lastFrame;
