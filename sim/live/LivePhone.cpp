@@ -232,14 +232,20 @@ private:
         if (type == "quit")
             return false;
         std::string error;
-        if (type == "watchers")
-            m_watchers = message.value("count", 0);
-        else if (type == "touch")
-            error = touch(message);
-        else if (type == "button")
-            error = press(message);
-        else
-            error = "unknown command \"" + type + "\"";
+        // The page's server checks what it lets through; a command of the wrong shape is still
+        // only refused here.
+        try {
+            if (type == "watchers")
+                m_watchers = message.value("count", 0);
+            else if (type == "touch")
+                error = touch(message);
+            else if (type == "button")
+                error = press(message);
+            else
+                error = "unknown command \"" + type + "\"";
+        } catch (const json::exception&) {
+            error = "a command of the wrong shape";
+        }
         m_inputSinceLook = true;
         m_busyUntil = Clock::now() + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
         if (message.contains("id")) {

@@ -3,6 +3,7 @@
 #include "sim/live/Records.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -20,6 +21,15 @@ std::vector<std::string> titles(const json& path)
             if (t.is_string())
                 out.push_back(t.get<std::string>());
     return out;
+}
+
+// What a command's value is in words, or as a number; numbers and text as the page sends them.
+std::string text(const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); }
+double number(const json& v)
+{
+    if (v.is_number())
+        return v.get<double>();
+    return v.is_string() ? std::strtod(v.get<std::string>().c_str(), nullptr) : 0.0;
 }
 
 } // namespace
@@ -57,17 +67,23 @@ int runLiveSettings(const std::string& root, const std::optional<std::string>& l
                 continue;
             if (m.value("type", "") == "quit")
                 return 0;
+            if (!m.value("row", json("")).is_string() || !m.value("action", json("")).is_string())
+                continue; // the server lets no such command through
             const std::string action = m.value("action", "");
             const std::vector<std::string> path = titles(m.value("path", json::array()));
             host::Status done = app->open(path);
-            if (done && action == "tap")
-                done = app->tap(m.value("row", ""));
-            else if (done && action == "slide")
-                done = app->slide(m.value("row", ""), m.value("value", 0.0));
-            else if (done && action == "type")
-                done = app->type(m.value("row", ""), m.value("text", ""));
-            else if (done && action != "show")
-                done = host::Status::failure("unknown pane action \"" + action + "\"");
+            try {
+                if (done && action == "tap")
+                    done = app->tap(m.value("row", ""));
+                else if (done && action == "slide")
+                    done = app->slide(m.value("row", ""), number(m.value("value", json())));
+                else if (done && action == "type")
+                    done = app->type(m.value("row", ""), text(m.contains("text") ? m["text"] : m.value("value", json())));
+                else if (done && action != "show")
+                    done = host::Status::failure("unknown pane action \"" + action + "\"");
+            } catch (const json::exception&) {
+                done = host::Status::failure("a command of the wrong shape");
+            }
             tell();
             if (m.contains("id")) {
                 json reply { { "type", "reply" }, { "id", m["id"] }, { "ok", done.ok } };

@@ -32,8 +32,13 @@ nlohmann::ordered_json paneJson(const host::SettingsPage& page)
     nlohmann::ordered_json sections = nlohmann::ordered_json::array();
     for (const host::SettingsSection& s : page.sections) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (const host::SettingsRow& r : s.rows)
-            rows.push_back(rowJson(r));
+        for (std::size_t i = 0; i < s.rows.size(); ++i) {
+            nlohmann::ordered_json row = rowJson(s.rows[i]);
+            // An untitled slider is named by the row above it, as the page shows it.
+            if (s.rows[i].kind == "slider" && s.rows[i].title.empty() && i > 0)
+                row["label"] = s.rows[i - 1].title;
+            rows.push_back(std::move(row));
+        }
         sections.push_back({ { "header", s.header }, { "footer", s.footer }, { "rows", rows } });
     }
     nlohmann::ordered_json out = { { "title", page.title }, { "path", page.path }, { "sections", sections } };

@@ -1,7 +1,8 @@
 #pragma once
 // A Settings page as JSON, as `ombrel prefs show --json` prints it and the page draws it:
 // {title, path, sections: [{header, footer, rows: [{title, kind, key, value, shown, checked, min,
-// max, action}]}], error}; a row leaves out what it does not have.
+// max, action, label}]}], error}; a row leaves out what it does not have; `label` names an untitled
+// slider by the row above it (how the slider is addressed).
 
 #include "host/settings/SettingsApp.h"
 #include <nlohmann/json.hpp>
