@@ -1,0 +1,158 @@
+#include "sim/page/Hub.h"
+
+#include "sim/page/Client.h"
+#include "sim/page/InputCheck.h"
+
+#include <algorithm>
+
+namespace ombrel::sim::page {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kProtocolVersion = 1;
+
+// Backend texts may hold bytes that are not UTF-8 (a bulletin as another program sent it): they go
+// out replaced, never as an exception on the server's thread.
+std::shared_ptr<const std::string> textOf(const json& message)
+{
+    return std::make_shared<const std::string>(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+} // namespace
+
+Hub::Hub(Backend& backend, ServerOptions options) : m_backend(backend), m_options(std::move(options)) {}
+
+TokenBucket::Clock::time_point Hub::now() const
+{
+    return m_options.clock ? m_options.clock() : TokenBucket::Clock::now();
+}
+
+TokenBucket Hub::newBucket() const
+{
+    return TokenBucket(m_options.inputBurst, m_options.inputPerSecond, now());
+}
+
+void Hub::send(Client& client, const json& message)
+{
+    client.sendText(textOf(message));
+}
+
+void Hub::refuse(Client& client, const std::string& error, const json& request, const json& id)
+{
+    json message{{"type", "error"}, {"error", error}, {"request", request}};
+    if (!id.is_null())
+        message["id"] = id;
+    send(client, message);
+}
+
+void Hub::announceDriver(const Client* except)
+{
+    for (const auto& client : m_clients) {
+        if (client.get() != except)
+            send(*client, {{"type", "driver"}, {"driver", client.get() == m_driver}, {"clients", m_clients.size()}});
+    }
+}
+
+void Hub::joined(const std::shared_ptr<Client>& client)
+{
+    m_clients.push_back(client);
+    if (!m_driver)
+        m_driver = client.get();
+    send(*client, {{"type", "hello"},
+                   {"version", kProtocolVersion},
+                   {"driver", m_driver == client.get()},
+                   {"clients", m_clients.size()},
+                   {"maxMessageBytes", kMaxInputBytes}});
+    for (const json& state : m_backend.currentState())
+        send(*client, state);
+    if (auto frame = m_backend.lastFrame())
+        client->offerFrame(*frame);
+    announceDriver(client.get());
+    m_backend.watchers(m_clients.size());
+}
+
+void Hub::left(Client& client)
+{
+    const auto found = std::find_if(m_clients.begin(), m_clients.end(), [&](const auto& c) { return c.get() == &client; });
+    if (found == m_clients.end())
+        return;
+    m_clients.erase(found);
+    if (m_driver == &client)
+        m_driver = m_clients.empty() ? nullptr : m_clients.front().get();
+    announceDriver(nullptr);
+    m_backend.watchers(m_clients.size());
+}
+
+void Hub::received(Client& client, const std::string& data, bool text)
+{
+    // The flood guard comes first, so a flood costs no parsing; one error tells of it, the rest of
+    // the flood is dropped without a word (answering each would flood the client in turn).
+    if (!client.bucket().take(now())) {
+        if (!client.flooding())
+            refuse(client, "too many messages: slow down", nullptr, nullptr);
+        client.flooding() = true;
+        return;
+    }
+    client.flooding() = false;
+    if (!text) {
+        refuse(client, "input is text: JSON objects", nullptr, nullptr);
+        return;
+    }
+    auto checked = checkInput(data);
+    if (const auto* refusal = std::get_if<InputRefusal>(&checked)) {
+        refuse(client, refusal->error, refusal->request, refusal->id);
+        return;
+    }
+    const Input& input = std::get<Input>(checked);
+    if (input.type == "drive") {
+        if (m_driver != &client) {
+            m_driver = &client;
+            announceDriver(nullptr);
+        }
+        send(client, {{"type", "reply"}, {"id", input.id}, {"ok", true}});
+        return;
+    }
+    if (m_driver != &client) {
+        refuse(client, "watching: another client drives", input.type, input.id);
+        return;
+    }
+    json answer;
+    try {
+        answer = m_backend.command(input.message);
+    } catch (const std::exception& error) {
+        answer = {{"ok", false}, {"error", std::string("the phone failed: ") + error.what()}};
+    }
+    if (!answer.is_object())
+        answer = {{"ok", false}, {"error", "the phone gave no answer"}};
+    answer["type"] = "reply";
+    answer["id"] = input.id;
+    send(client, answer);
+}
+
+void Hub::frame(const Frame& frame)
+{
+    for (const auto& client : m_clients)
+        client->offerFrame(frame);
+}
+
+void Hub::message(const json& message)
+{
+    const auto text = textOf(message);
+    for (const auto& client : m_clients)
+        client->sendText(text);
+}
+
+void Hub::closeAll()
+{
+    const bool watched = !m_clients.empty();
+    for (const auto& client : m_clients)
+        client->closeNow();
+    m_clients.clear();
+    m_driver = nullptr;
+    if (watched)
+        m_backend.watchers(0);
+}
+
+} // namespace ombrel::sim::page

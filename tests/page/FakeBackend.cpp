@@ -1,0 +1,110 @@
+#include "tests/page/FakeBackend.h"
+
+#include <chrono>
+
+namespace ombrel::page_testing {
+
+Frame makeFrame(std::uint64_t number, std::size_t bytes, int width, int height)
+{
+    std::string png(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i)
+        png[i] = static_cast<char>((number + i) & 0xff);
+    return Frame{number, width, height, std::make_shared<const std::string>(std::move(png))};
+}
+
+nlohmann::json FakeBackend::command(const nlohmann::json& message)
+{
+    std::lock_guard lock(m_mutex);
+    m_commands.push_back(message);
+    return m_answer;
+}
+
+int FakeBackend::listen(FrameListener frames, MessageListener messages)
+{
+    std::lock_guard lock(m_mutex);
+    m_listeners[m_nextId] = {std::move(frames), std::move(messages)};
+    return m_nextId++;
+}
+
+void FakeBackend::unlisten(int id)
+{
+    std::lock_guard lock(m_mutex);
+    m_listeners.erase(id);
+}
+
+std::optional<Frame> FakeBackend::lastFrame()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastFrame;
+}
+
+std::vector<nlohmann::json> FakeBackend::currentState()
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+void FakeBackend::watchers(std::size_t count)
+{
+    std::lock_guard lock(m_mutex);
+    m_watcherCounts.push_back(count);
+    m_changed.notify_all();
+}
+
+void FakeBackend::emitFrame(const Frame& frame)
+{
+    std::lock_guard lock(m_mutex);
+    m_lastFrame = frame;
+    for (auto& [id, listeners] : m_listeners)
+        listeners.first(frame);
+}
+
+void FakeBackend::emitMessage(const nlohmann::json& message)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [id, listeners] : m_listeners)
+        listeners.second(message);
+}
+
+void FakeBackend::setState(std::vector<nlohmann::json> state)
+{
+    std::lock_guard lock(m_mutex);
+    m_state = std::move(state);
+}
+
+void FakeBackend::setAnswer(nlohmann::json answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_answer = std::move(answer);
+}
+
+std::vector<nlohmann::json> FakeBackend::commands()
+{
+    std::lock_guard lock(m_mutex);
+    return m_commands;
+}
+
+std::vector<std::size_t> FakeBackend::watcherCounts()
+{
+    std::lock_guard lock(m_mutex);
+    return m_watcherCounts;
+}
+
+std::size_t FakeBackend::listenerCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_listeners.size();
+}
+
+bool FakeBackend::waitForWatchers(std::size_t count)
+{
+    return waitForCounts([count](const auto& counts) { return !counts.empty() && counts.back() == count; });
+}
+
+bool FakeBackend::waitForCounts(const std::function<bool(const std::vector<std::size_t>&)>& done)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return done(m_watcherCounts); });
+}
+
+} // namespace ombrel::page_testing

@@ -1,0 +1,54 @@
+#pragma once
+// A phone for the page server's tests: records the commands and watcher counts it is given, and
+// emits frames and messages as the real one would, from whatever thread the test likes.
+
+#include "sim/page/Backend.h"
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace ombrel::page_testing {
+
+using ombrel::sim::page::Frame;
+
+// A frame whose "PNG" is `bytes` bytes of a pattern naming the frame (the server never decodes).
+Frame makeFrame(std::uint64_t number, std::size_t bytes = 64, int width = 640, int height = 1136);
+
+class FakeBackend : public ombrel::sim::page::Backend {
+public:
+    nlohmann::json command(const nlohmann::json& message) override;
+    int listen(FrameListener frames, MessageListener messages) override;
+    void unlisten(int id) override;
+    std::optional<Frame> lastFrame() override;
+    std::vector<nlohmann::json> currentState() override;
+    void watchers(std::size_t count) override;
+
+    // The test's side. Emitting holds the lock while the listeners run, as unlisten promises.
+    void emitFrame(const Frame& frame);
+    void emitMessage(const nlohmann::json& message);
+    void setState(std::vector<nlohmann::json> state);
+    void setAnswer(nlohmann::json answer);
+
+    std::vector<nlohmann::json> commands();
+    std::vector<std::size_t> watcherCounts();
+    std::size_t listenerCount();
+    // Until the newest watcher count is `count`; false after a minute (against hangs, not timing).
+    bool waitForWatchers(std::size_t count);
+    // Until the counts so far satisfy `done`; false after a minute.
+    bool waitForCounts(const std::function<bool(const std::vector<std::size_t>&)>& done);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
+    int m_nextId = 1;
+    std::optional<Frame> m_lastFrame;
+    std::vector<nlohmann::json> m_state;
+    nlohmann::json m_answer = {{"ok", true}};
+    std::vector<nlohmann::json> m_commands;
+    std::vector<std::size_t> m_watcherCounts;
+};
+
+} // namespace ombrel::page_testing
