@@ -9,6 +9,7 @@
 #include "sim/NotesCommand.h"
 #include "sim/PlaylistsCommand.h"
 #include "sim/PrefsCommand.h"
+#include "sim/ServeCommand.h"
 #include "sim/live/LivePhone.h"
 #include "sim/live/LiveSettings.h"
 #include "sim/live/Records.h"
@@ -153,6 +154,15 @@ int main(int argc, char** argv)
     fuzzCommand->add_option("--out", fuzz.out, "folder for the violation scenarios (default: .)");
     fuzzCommand->add_option("--time-limit", fuzz.timeLimit, "real seconds before a child counts as hung")->capture_default_str();
 
+    ServeOptions serve;
+    CLI::App* serveCommand = app.add_subcommand("serve", "the phone live in a browser, its settings pane beside it");
+    serveCommand->add_option("--root", serve.root, "device root folder (made when it is not a phone yet)");
+    serveCommand->add_option("--port", serve.port, "the port to serve on (0: any free one)")->capture_default_str();
+    serveCommand->add_option("--profile", serve.profile, "device profile of a phone made here");
+    serveCommand->add_option("--listen", serve.listen, "the address to listen on (default: this machine only)")->capture_default_str();
+    serveCommand->add_option("--library", serve.library, "the system library the phone loads (default: the built one)");
+    serveCommand->add_flag("--stock", serve.stock, "the stock phone, without the library");
+
     // The live phone's two programs, started by this command itself for the page (not for people).
     live::LivePhoneOptions livePhone;
     bool liveContinued = false;
@@ -194,6 +204,8 @@ int main(int argc, char** argv)
     }
     if (demoCommand->parsed())
         return runDemo(demo, std::cout, std::cerr);
+    if (serveCommand->parsed())
+        return runServe(serve, std::cout, std::cerr);
     if (livePhoneCommand->parsed()) {
         if (liveContinued)
             livePhone.continuation = live::readLine(live::kChildIn);

@@ -322,8 +322,12 @@ function renderRow(row, path) {
       range.value = row.value ?? range.min;
       const shown = element("output", "shown", row.shown ?? row.value);
       shown.htmlFor = range.id;
-      range.addEventListener("input", () => { shown.textContent = Number(range.value).toFixed(0); });
-      range.addEventListener("change", () => paneSend("slide", path, title, Number(range.value)));
+      // A slider of a small range (an opacity) shows two decimals, as the phone's label does.
+      const decimals = Number(range.max) - Number(range.min) <= 1 ? 2 : 0;
+      range.addEventListener("input", () => { shown.textContent = Number(range.value).toFixed(decimals); });
+      // An untitled slider is named by the row above it (its label), for people and for the phone.
+      if (!title && row.label) range.setAttribute("aria-label", row.label);
+      range.addEventListener("change", () => paneSend("slide", path, row.label || title, Number(range.value)));
       item.append(shown);
       break;
     }

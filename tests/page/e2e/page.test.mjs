@@ -1,0 +1,220 @@
+// The interactive page in a real browser (Debian's chromium, driven by playwright-core), as a person
+// uses it: the mouse drags the thumb onto the unlock button and the phone unlocks; the folder opens
+// and an application comes up; a passcode is typed on the page's keypad; a side panel is pulled in
+// and a contact tapped; a setting changed in the pane shows at the next lock; and what the page
+// shows is the phone's own frame, pixel for pixel. It also measures how long a pointer event takes
+// to reach the screen on the page (reported, never asserted).
+//
+//   node --test page.test.mjs   (OMBREL: the built command; CHROMIUM: the browser, /usr/bin/chromium)
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+
+const OMBREL = process.env.OMBREL ?? new URL("../../../build/bin/ombrel", import.meta.url).pathname;
+const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+const folders = [];
+const servers = [];
+let browser;
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const server of servers) server.kill("SIGTERM");
+  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+});
+
+// A fresh phone (`ombrel init` with these options, then these settings) served on a free port.
+async function servePhone({ init = [], settings = {} } = {}) {
+  const folder = mkdtempSync(join(tmpdir(), "ombrel-page-"));
+  folders.push(folder);
+  const root = join(folder, "device");
+  execFileSync(OMBREL, ["init", "--root", root, ...init], { stdio: "ignore" });
+  for (const [key, value] of Object.entries(settings))
+    execFileSync(OMBREL, ["settings", "--root", root, "set", key, value], { stdio: "ignore" });
+  const server = spawn(OMBREL, ["serve", "--root", root, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  servers.push(server);
+  const address = await new Promise((resolve, reject) => {
+    let out = "";
+    server.stdout.on("data", (chunk) => {
+      out += chunk;
+      const found = out.match(/at (http:\/\/[^ ]+\/)/);
+      if (found) resolve(found[1]);
+    });
+    server.on("exit", (code) => reject(new Error(`ombrel serve ended (${code}): ${out}`)));
+  });
+  return { root, address, server };
+}
+
+async function openPage(address) {
+  browser ??= await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync"],
+  });
+  // The screen shown at one CSS pixel per frame pixel, so a screenshot can be set beside a frame.
+  const page = await browser.newPage({ viewport: { width: 1600, height: 1300 }, deviceScaleFactor: 1 });
+  await page.goto(address);
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("driving"), null, { timeout: 20000 });
+  await page.waitForFunction(() => drawnFrame > 0, null, { timeout: 20000 });
+  return page;
+}
+
+// Screen points to the page's coordinates, wherever and however large the canvas is shown.
+async function pointOnPage(page, x, y) {
+  const box = await page.locator("#screen").boundingBox();
+  const size = await page.evaluate(() => ({ w: screen.width / 2, h: screen.height / 2 }));
+  return { x: box.x + (x / size.w) * box.width, y: box.y + (y / size.h) * box.height, height: size.h };
+}
+
+async function traced(page, event, timeout = 20000) {
+  await page.waitForFunction((e) => document.getElementById("trace").textContent.includes(e), event, { timeout });
+}
+
+// A drag as a finger makes it, in screen points, with the phone given time between moves.
+async function drag(page, from, to, { steps = 8, hold = 300 } = {}) {
+  const start = await pointOnPage(page, from.x, from.y);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  const latencies = [];
+  for (let i = 1; i <= steps; i++) {
+    const p = await pointOnPage(page, from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    const before = await page.evaluate(() => drawnFrame);
+    const sent = Date.now();
+    await page.mouse.move(p.x, p.y);
+    try {
+      await page.waitForFunction((n) => drawnFrame > n, before, { timeout: 2000 });
+      latencies.push(Date.now() - sent);
+    } catch {}
+  }
+  await page.waitForTimeout(hold);
+  const end = await pointOnPage(page, to.x, to.y);
+  await page.mouse.move(end.x, end.y);
+  await page.mouse.up();
+  return latencies;
+}
+
+const measured = [];
+
+test("a drag onto the unlock button unlocks the phone", async () => {
+  const { address } = await servePhone();
+  const page = await openPage(address);
+  const { height } = await pointOnPage(page, 0, 0);
+  measured.push(...(await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 })));
+  await traced(page, "unlocked");
+  await page.close();
+});
+
+test("the folder opens under the thumb and Settings comes up", async () => {
+  const { address } = await servePhone();
+  const page = await openPage(address);
+  const { height } = await pointOnPage(page, 0, 0);
+  const start = await pointOnPage(page, 160, height - 78);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  for (const [x, y] of [[220, height - 130], [273.5, height - 182], [273.5, height - 182], [273, height - 252], [273, height - 252]]) {
+    const p = await pointOnPage(page, x, y);
+    await page.mouse.move(p.x, p.y);
+    await page.waitForTimeout(250);
+  }
+  await page.mouse.up();
+  await traced(page, "com.apple.Preferences");
+  await page.close();
+});
+
+test("a passcode typed on the page's keypad unlocks the phone", async () => {
+  const { address } = await servePhone({ init: ["--passcode", "2580"] });
+  const page = await openPage(address);
+  const { height } = await pointOnPage(page, 0, 0);
+  await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 });
+  await traced(page, "passcodeKeypadShown");
+  await page.fill("#code", "2580");
+  await page.click("#passcode button[type=submit]");
+  await traced(page, "unlocked");
+  await page.close();
+});
+
+test("a side panel pulled in from the edge, and a contact tapped", async () => {
+  const { address } = await servePhone({ settings: { kLeftView: "vellumdrift274615-com.qx.contacts-imsosupercool" } });
+  const page = await openPage(address);
+  const { height } = await pointOnPage(page, 0, 0);
+  await drag(page, { x: 3, y: height / 2 }, { x: 250, y: height / 2 }, { steps: 10, hold: 100 });
+  await traced(page, "sideViewDidOpen");
+  await page.waitForTimeout(500);
+  const row = await pointOnPage(page, 110, 200);
+  await page.mouse.click(row.x, row.y);
+  await traced(page, "actionSheetShown");
+  await page.close();
+});
+
+test("a setting changed in the pane shows at the next lock", async () => {
+  const { address, root } = await servePhone();
+  const page = await openPage(address);
+  await page.waitForSelector("#pane [role=switch]");
+  const header = async () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, 40, c.width, 192).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 97) sum = (sum * 31 + data[i]) % 1000000007;
+    return sum;
+  });
+  const before = await header();
+  await page.getByRole("switch", { name: "Hide Header" }).click();
+  await page.waitForFunction(() => [...document.querySelectorAll("#pane [role=switch]")].some((s) => s.checked && s.labels[0]?.textContent.includes("Hide Header")), null, { timeout: 20000 });
+  assert.equal(execFileSync(OMBREL, ["settings", "--root", root, "get", "kDateHeaderDisabled"]).toString().trim(), "true");
+  // The lock screen up keeps its look; the next one has no date header.
+  assert.equal(await header(), before);
+  const { height } = await pointOnPage(page, 0, 0);
+  await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 });
+  await traced(page, "unlocked");
+  await page.click("[data-button=lock]");
+  await page.waitForFunction((b) => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, 40, c.width, 192).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 97) sum = (sum * 31 + data[i]) % 1000000007;
+    return sum !== b;
+  }, before, { timeout: 20000 });
+  await page.close();
+});
+
+test("the page shows the phone's own frame, pixel for pixel", async () => {
+  const { address } = await servePhone();
+  const page = await openPage(address);
+  await page.waitForTimeout(1500); // the phone at rest
+  // The newest frame as the phone sent it, taken by a second watcher on the same socket.
+  const frame = await page.evaluate(async () => {
+    const socket = new WebSocket(location.href.replace(/^http/, "ws") + "ws");
+    socket.binaryType = "arraybuffer";
+    const buffer = await new Promise((resolve) => socket.addEventListener("message", (e) => { if (e.data instanceof ArrayBuffer) resolve(e.data); }));
+    socket.close();
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(buffer, 8)], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    canvas.getContext("2d").drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height, pixels: Array.from(canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data) };
+  });
+  // What the browser shows of the canvas, at one CSS pixel per frame pixel.
+  await page.locator("#screen").evaluate((c) => { c.style.width = `${c.width}px`; c.style.height = `${c.height}px`; });
+  const shot = await page.locator("#screen").screenshot();
+  const shown = await page.evaluate(async (bytes) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    canvas.getContext("2d").drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height, pixels: Array.from(canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data) };
+  }, Array.from(shot));
+  assert.equal(shown.width, frame.width);
+  assert.equal(shown.height, frame.height);
+  let difference = 0;
+  for (let i = 0; i < frame.pixels.length; i++) difference += Math.abs(frame.pixels[i] - shown.pixels[i]);
+  const perChannel = difference / frame.pixels.length;
+  assert.ok(perChannel < 1, `mean difference ${perChannel} per channel`);
+  await page.close();
+});
+
+test("report: pointer event to frame on the page", () => {
+  const sorted = [...measured].sort((a, b) => a - b);
+  const p90 = sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.9))] : NaN;
+  console.log(`pointer to frame: ${sorted.length} moves, median ${sorted[Math.floor(sorted.length / 2)]} ms, 90th percentile ${p90} ms`);
+});
