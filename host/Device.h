@@ -210,6 +210,10 @@ public:
     virtual void setCharging(bool) = 0;
     // The other stock lock-screen plug-in is wanted on the lock screen, or no longer.
     virtual void setRemotePluginShowing(bool) = 0;
+    // The home button: wakes a dark or dimmed screen; with the lock screen gone, the application
+    // in front goes away to the home screen (applicationClosed). On the lock screen it does
+    // nothing more.
+    virtual void pressHome() = 0;
 
     virtual DeviceState state() const = 0;
 

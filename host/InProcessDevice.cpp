@@ -372,6 +372,23 @@ private:
         return done;
     }
 
+    void pressHome() override
+    {
+        if (killed())
+            return;
+        runtime::AutoreleasePool pool;
+        SpringBoard& sb = springBoard();
+        if (sb.asleep || state().screenDimmed) {
+            wake();
+        } else if (!state().locked && sb.frontApplication) {
+            const std::string closed = *sb.frontApplication;
+            sb.frontApplication.reset();
+            hideApplicationWindow();
+            Trace::shared().record("applicationClosed", { { "bundleID", closed } });
+        }
+        observe();
+    }
+
     static void wake()
     {
         springBoard().asleep = false;

@@ -118,4 +118,12 @@ void showApplicationWindow(const std::string& bundleIdentifier)
     s.application->setHidden(false);
 }
 
+void hideApplicationWindow()
+{
+    Screens& s = screens();
+    if (s.application)
+        s.application->setHidden(true);
+    s.application = nullptr;
+}
+
 } // namespace host

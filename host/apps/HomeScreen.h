@@ -13,6 +13,8 @@ namespace host {
 void makeHomeScreen();
 // The front application's window replaces the previous one; nothing for an unknown identifier.
 void showApplicationWindow(const std::string& bundleIdentifier);
+// The application's window taken away: the home screen shows again.
+void hideApplicationWindow();
 // The artwork name of the wallpaper for this screen: tall screens have their own.
 std::string wallpaperImageName();
 

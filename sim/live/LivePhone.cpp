@@ -296,6 +296,8 @@ private:
             m_device.setMediaControlsShowing(on);
         } else if (name == "charging") {
             m_device.setCharging(on);
+        } else if (name == "home") {
+            m_device.pressHome();
         } else if (name == "restart") {
             foundation::system("killall SpringBoard");
         } else {

@@ -187,6 +187,21 @@ TEST(HostScreens, HomeScreenUnderTheLockAndTheApplicationAfterTheUnlock)
     collect(windows[windows.size() - 2], app);
     EXPECT_TRUE(has(app.images, "AppIcon-com.apple.mobilemail"));
     EXPECT_TRUE(has(app.texts, "Mail"));
+
+    // The home button takes the application away: the home screen is the front window again.
+    const std::size_t shown = d->windows().size();
+    d->pressHome();
+    EXPECT_FALSE(d->state().frontApplication);
+    EXPECT_EQ(d.count("applicationClosed"), 1);
+    EXPECT_EQ(d->windows().size(), shown - 1);
+    // Left idle the screen goes dark; the home button wakes it and nothing else happens.
+    d->lock();
+    d->wait(20);
+    ASSERT_TRUE(d->state().asleep);
+    d->pressHome();
+    EXPECT_FALSE(d->state().asleep);
+    EXPECT_TRUE(d->state().locked);
+    EXPECT_EQ(d.count("applicationClosed"), 1);
 }
 
 TEST(HostScreens, TallScreenHasItsOwnWallpaper)
