@@ -28,7 +28,8 @@ public:
     virtual ~Backend() = default;
 
     // A validated command from the driving client (see sim/page/README.md); answers
-    // {"ok":true,...} or {"ok":false,"error":"..."}.
+    // {"ok":true,...} or {"ok":false,"error":"..."}. Called on the server's thread, which sends
+    // nothing to any client meanwhile: answer promptly.
     virtual nlohmann::json command(const nlohmann::json& message) = 0;
 
     // Everything the page shows besides frames: {"type":"trace","events":[...]},
