@@ -133,6 +133,13 @@ json LiveBackend::command(const json& message)
 {
     const std::string type = message.value("type", "");
     Child& child = type == "pane" ? m_settings : m_phone;
+    // A touch is a finger's: it is delivered, never refused (the server checked its form), and
+    // waiting for the phone's word would hold every client's frames back meanwhile.
+    if (type == "touch") {
+        if (!send(child, message))
+            return { { "ok", false }, { "error", "the phone is not running" } };
+        return { { "ok", true } };
+    }
     std::unique_lock lock(m_mutex);
     const std::uint64_t id = m_nextId++;
     lock.unlock();
