@@ -11,10 +11,12 @@ namespace {
 struct BulletinSwipe : AppearanceFixture {
     void post(int bulletins, bool alert = false)
     {
-        for (int k = 0; k < bulletins; ++k)
+        for (int k = 0; k < bulletins; ++k) {
             ASSERT_TRUE(device->postBulletin("com.apple.MobileSMS", "Message " + std::to_string(k + 1), "See you at 8"));
-        if (alert)
+        }
+        if (alert) {
             ASSERT_TRUE(device->showSystemAlert("Low Battery"));
+        }
         device->wait(1);
     }
     uikit::View* table() const { return find("SBAwayBulletinTableView"); }

@@ -49,8 +49,9 @@ TEST_F(TopBar, FrameAlphaImageAndShadowFollowTheSettings)
         EXPECT_EQ(image->name().empty(), c.blankImage) << c.what;
         ASSERT_NE(shadow, nullptr) << c.what;
         EXPECT_EQ(shadow->name().empty(), c.blankShadow) << c.what;
-        if (c.blankImage)
+        if (c.blankImage) {
             EXPECT_EQ(image->size().width, 320) << c.what;
+        }
     }
 }
 
