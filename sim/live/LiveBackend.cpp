@@ -93,6 +93,8 @@ bool LiveBackend::spawn(Child& child, const std::vector<std::string>& arguments)
 
 std::optional<std::string> LiveBackend::start()
 {
+    // A child that has ended must not end the command: a write to its pipe then fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> phone { "live-phone", "--root", m_options.root };
     std::vector<std::string> settings { "live-settings", "--root", m_options.root };
     if (m_options.library) {

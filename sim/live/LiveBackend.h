@@ -42,7 +42,8 @@ public:
     explicit LiveBackend(LiveOptions);
     ~LiveBackend(); // tells both processes to quit and waits for them
 
-    // Starts both processes; the reason when the phone could not be started.
+    // Starts both processes; the reason when the phone could not be started. Ignores SIGPIPE in
+    // this process from then on, so a child that ends never takes the command with it.
     std::optional<std::string> start();
 
     // A command of the page (touch, button, pane); waits for its answer (at most a few seconds).
