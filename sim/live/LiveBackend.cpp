@@ -116,19 +116,8 @@ bool LiveBackend::send(Child& child, const json& message)
     std::lock_guard lock(m_sendMutex);
     if (child.toChild < 0)
         return false;
-    std::string line = message.dump() + '\n';
-    const char* data = line.data();
-    std::size_t size = line.size();
-    while (size > 0) {
-        ssize_t n = ::write(child.toChild, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    const std::string line = message.dump() + '\n';
+    return writeAll(child.toChild, line.data(), line.size());
 }
 
 json LiveBackend::command(const json& message)

@@ -5,8 +5,6 @@
 
 namespace ombrel::sim::live {
 
-namespace {
-
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -20,6 +18,8 @@ bool writeAll(int fd, const char* data, std::size_t size)
     }
     return true;
 }
+
+namespace {
 
 bool readAll(int fd, char* data, std::size_t size)
 {

@@ -27,6 +27,9 @@ struct Record {
     std::string payload;
 };
 
+// All the bytes written, retrying short and interrupted writes; false when the reader has gone.
+bool writeAll(int fd, const char* data, std::size_t size);
+
 // The whole record written, retrying short writes; false when the reader has gone.
 bool writeRecord(int fd, char kind, std::string_view payload);
 // The next record; nothing at the end of the stream or on a damaged one (a length past the limit).
