@@ -409,6 +409,8 @@ bool EventGenerator::planListSwipe(const host::Device& device)
 std::string EventGenerator::phoneStateLine()
 {
     static const char* const kWhat[] = { "media", "charging", "assistant" };
+    if (chance(0.25))
+        return "home"; // the home button: wakes the screen, or closes the application in front
     return std::string(kWhat[pick(std::size(kWhat))]) + (chance(0.5) ? " on" : " off");
 }
 

@@ -113,6 +113,9 @@ private:
         case Verb::Lock:
             m_device.lock();
             return std::nullopt;
+        case Verb::Home:
+            m_device.pressHome();
+            return std::nullopt;
         case Verb::Down:
             down(x(step, 0), y(step, 0));
             return std::nullopt;

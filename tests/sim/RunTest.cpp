@@ -66,6 +66,7 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"drag 1 2 3 4 0\n", 1, "not a number of steps"},
         {"drag 1 2 3\n", 1, "expected: drag X1 Y1 X2 Y2 [STEPS]"},
         {"lock now\n", 1, "expected: lock"},
+        {"home twice\n", 1, "expected: home"},
         {"set kTrackSize big\n", 1, "\"big\" is not a valid real for kTrackSize"},
         {"set kNoSuchKey 1\n", 1, "kNoSuchKey is not a known setting"},
         {"set kWidgets {\"enabled\": [\"torch\", null]}\n", 1, "is not a valid dict for kWidgets"},
