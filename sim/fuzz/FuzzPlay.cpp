@@ -1,4 +1,5 @@
 #include "sim/fuzz/FuzzPlay.h"
+#include "host/settings/SettingsApp.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileDescriptor.h"
@@ -9,6 +10,7 @@
 #include "sim/scenario/ScenarioRunner.h"
 #include "sim/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -69,12 +71,17 @@ bool play(ScenarioPlayer& player, const host::Device& device, Finger& finger, co
 }
 
 // A copy of a root the init code made once is the same fresh device, without its many
-// synchronised writes. The plug-in bundles (megabytes each, only ever read) are hard links, so a
-// sequence does not copy them again; everything else is copied, as the device writes it.
+// synchronised writes. The bundles (the plug-ins and the settings pane, megabytes each, only ever
+// read) are hard links, so a sequence does not copy them again; everything else is copied, as the
+// device writes it.
 std::error_code copyRoot(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     namespace fs = std::filesystem;
-    const fs::path plugins = fs::path(kSideViewsDirectory).relative_path();
+    const std::string bundleFolders[] = { fs::path(kSideViewsDirectory).relative_path().native() + '/',
+        fs::path(host::kPreferenceBundlesDirectory).relative_path().native() + '/' };
+    auto onlyRead = [&](const fs::path& relative) {
+        return std::any_of(std::begin(bundleFolders), std::end(bundleFolders), [&](const std::string& f) { return relative.native().starts_with(f); });
+    };
     std::error_code error;
     fs::create_directories(to, error);
     for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
@@ -82,7 +89,7 @@ std::error_code copyRoot(const std::filesystem::path& from, const std::filesyste
         const fs::path target = to / relative;
         if (it->is_directory(error)) {
             fs::create_directory(target, error);
-        } else if (relative.native().starts_with(plugins.native() + '/')) {
+        } else if (onlyRead(relative)) {
             fs::create_hard_link(it->path(), target, error);
             if (error) // another file system: a copy after all
                 fs::copy_file(it->path(), target, error);
