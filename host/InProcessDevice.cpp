@@ -137,6 +137,7 @@ public:
         if (killed())
             return;
         runtime::AutoreleasePool pool;
+        Trace::shared().observeSettingsFile();
         lockDevice();
         observe();
     }
@@ -155,6 +156,8 @@ public:
             uikit::RunLoop::main().advanceBy(seconds);
         if (AwayController* c = AwayController::shared(); c && c->awayView)
             c->awayView->updateClock();
+        // Another program's writes are looked for as time passes, not after every touch.
+        Trace::shared().observeSettingsFile();
         observe();
     }
 
@@ -400,7 +403,6 @@ private:
     {
         AwayController* c = AwayController::shared();
         Trace::shared().observeLockViews(c ? c->window.get() : nullptr);
-        Trace::shared().observeSettingsFile();
     }
 
     bool m_owner = false;

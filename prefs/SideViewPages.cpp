@@ -57,15 +57,6 @@ Object* row(Object* self, const std::string& name, bool standard, runtime::Class
 
 void set(Object* row, const char* key, Value v) { runtime::send(row, sels().setProperty, std::move(v), std::string(key)); }
 
-// Every valid plug-in (all), or only those that use settings and name a settings page class.
-std::vector<SideViewPlugin> getSideViews(bool all)
-{
-    std::vector<SideViewPlugin> plugins = scanSideViews();
-    if (!all)
-        std::erase_if(plugins, [](const SideViewPlugin& p) { return !p.usesSettings || !p.settingsController; });
-    return plugins;
-}
-
 ObjectList sideViewsSpecifiers(Object* self, Sel)
 {
     ListController* page = static_cast<ListController*>(self);
@@ -73,9 +64,11 @@ ObjectList sideViewsSpecifiers(Object* self, Sel)
         return page->m_specifiers;
     runtime::AutoreleasePool pool;
     const Selectors& k = sels();
+    // One scan serves both the choices (every plug-in) and the settings links (those with a page).
+    const std::vector<SideViewPlugin> all = scanSideViews();
     std::vector<Value> values { Value::string(kNoSideView) };
     std::vector<std::string> titles { "None" };
-    for (const SideViewPlugin& p : getSideViews(true)) {
+    for (const SideViewPlugin& p : all) {
         values.push_back(Value::string(p.identifier));
         titles.push_back(p.name);
     }
@@ -91,8 +84,9 @@ ObjectList sideViewsSpecifiers(Object* self, Sel)
         runtime::send(choice, k.setValuesTitles, values, titles);
     }
     add(row(self, "Side View Settings", false, nullptr, kGroupCell));
-    for (const SideViewPlugin& p : getSideViews(false))
-        add(row(self, p.name, false, p.settingsController, kLinkCell));
+    for (const SideViewPlugin& p : all)
+        if (p.usesSettings && p.settingsController)
+            add(row(self, p.name, false, p.settingsController, kLinkCell));
     Object* general = add(row(self, "General Settings", false, nullptr, kGroupCell));
     set(general, "footerText", Value::string("Slide from the right or left of the screen to reveal side views"));
     add(row(self, "Slide in sensitivity (10)", true, nullptr, kStaticTextCell));
@@ -157,7 +151,7 @@ std::string title(Object* self, Sel) { return chooser(self)->left() ? "Left View
 std::map<std::string, std::string> getSideViewsMap(Object*, Sel)
 {
     std::map<std::string, std::string> names;
-    for (const SideViewPlugin& p : getSideViews(true))
+    for (const SideViewPlugin& p : scanSideViews())
         names[p.identifier] = p.name; // a later plug-in with the same identifier wins
     return names;
 }

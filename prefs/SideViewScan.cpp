@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <list>
 
@@ -74,10 +75,16 @@ std::vector<SideViewPlugin> scanSideViews()
             plugin = {};
         }
         const bool valid = !plugin.identifier.empty() && !plugin.name.empty();
-        if (valid && plugin.settingsController) {
+        // A linked settings page keeps its bundle loaded, once: a bundle kept by an earlier scan
+        // lets go of this scan's handle (its classes stay, as the kept one still maps them).
+        const bool linked = valid && plugin.settingsController;
+        const bool kept = std::any_of(keptBundles().begin(), keptBundles().end(),
+            [&](const foundation::Bundle& b) { return b.bundlePath() == bundle->bundlePath(); });
+        if (linked && !kept) {
             keptBundles().push_back(std::move(*bundle));
         } else {
-            plugin.settingsController = nullptr;
+            if (!linked)
+                plugin.settingsController = nullptr;
             bundle->unload();
         }
         if (valid)

@@ -16,7 +16,6 @@
 #include "platform/runtime/Send.h"
 #include "platform/services/MessageUI.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/IndexPath.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
@@ -57,8 +56,6 @@ public:
         m_statusBar = nullptr;
         m_first = nullptr;
         m_panes.clear();
-        // The library stays loaded, as on the phone: its replacements and what they hold are its
-        // for the life of the process.
     }
 
     Status boot(const SettingsBootOptions& options) override
@@ -78,8 +75,8 @@ public:
         uikit::Screen::main()->setBounds(quartz::makeRect(0, 0, w, h));
         preferences::setPreferenceErrorListener([this](const std::string& message) { m_messages.push_back(message); });
         if (options.libraryPath) {
-            m_library = ::dlopen(options.libraryPath->c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!m_library) {
+            // Left loaded for the process, as on the phone: its replacements are its own.
+            if (!::dlopen(options.libraryPath->c_str(), RTLD_NOW | RTLD_LOCAL)) {
                 const char* message = ::dlerror();
                 return Status::failure(message ? message : "the library did not load");
             }
@@ -91,7 +88,8 @@ public:
         m_window->addSubview(m_statusBar);
         m_root = RootController::make(quartz::makeRect(0, kStatusBarHeight, w, h - kStatusBarHeight));
         m_window->addSubview(m_root->view());
-        m_first = makeFirstPage(loadPanes());
+        loadPanes();
+        m_first = makeFirstPage();
         m_root->push(m_first.get());
         m_window->makeKeyAndVisible();
         settle(0);
@@ -252,7 +250,6 @@ private:
         std::optional<foundation::Bundle> bundle;
     };
 
-    void* m_library = nullptr;
     Ref<uikit::Window> m_window;
     Ref<uikit::View> m_statusBar;
     Ref<RootController> m_root;
@@ -284,14 +281,12 @@ private:
     }
 
     // Every pane whose entry names a bundle that loads and a page class it has.
-    std::vector<Pane*> loadPanes()
+    void loadPanes()
     {
-        std::vector<Pane*> loaded;
         std::optional<std::string> entries = foundation::hostPath(kPreferenceLoaderDirectory);
         std::optional<std::vector<std::string>> names = entries ? foundation::contentsOfDirectory(*entries) : std::nullopt;
         if (!names)
-            return loaded;
-        m_panes.reserve(names->size());
+            return;
         for (const std::string& name : *names) {
             if (!name.ends_with(".plist"))
                 continue;
@@ -320,21 +315,19 @@ private:
                 continue;
             }
             m_panes.push_back(std::move(pane));
-            loaded.push_back(&m_panes.back());
         }
-        return loaded;
     }
 
-    Ref<ListController> makeFirstPage(const std::vector<Pane*>& panes)
+    Ref<ListController> makeFirstPage()
     {
         Ref<Object> made = runtime::alloc(preferences::listControllerClass());
         Ref<ListController> first(static_cast<ListController*>(runtime::send<Object*>(made.get(), Sel("init"))));
         first->m_title = "Settings";
         std::vector<Ref<Object>> rows;
         rows.push_back(Ref<Object>(Specifier::make("", nullptr, {}, {}, nullptr, preferences::CellType::Group).get()));
-        for (Pane* pane : panes) {
-            Ref<Specifier> link = Specifier::make(pane->label, first.get(), {}, {}, pane->detail, preferences::CellType::Link);
-            link->setProperty("bundlePath", Value::string(pane->bundlePath));
+        for (const Pane& pane : m_panes) {
+            Ref<Specifier> link = Specifier::make(pane.label, first.get(), {}, {}, pane.detail, preferences::CellType::Link);
+            link->setProperty("bundlePath", Value::string(pane.bundlePath));
             rows.push_back(Ref<Object>(link.get()));
         }
         first->m_specifiers = std::move(rows);
