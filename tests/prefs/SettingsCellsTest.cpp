@@ -2,6 +2,8 @@
 // the date header's font page shows each font in its own face, and a slider's value label sits at
 // the slider's right end. Without the library the stock cells stay as they are.
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Send.h"
+#include "platform/uikit/IndexPath.h"
 #include "platform/uikit/Font.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/TableView.h"
@@ -70,6 +72,26 @@ TEST_F(SettingsCells, TheFontPageShowsEachFontInItsFace)
     const ShownCell* fallback = cellTitled(cells, "Default");
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->font, "Helvetica-Bold") << "a title not in the font list keeps its font";
+}
+
+// A title whose font reports no size is previewed at 17 points.
+TEST_F(SettingsCells, AFontOfNoSizeIsPreviewedAt17Points)
+{
+    open({ "Ombrel", "Font" });
+    std::vector<ShownCell> cells = shownCells(*app);
+    const ShownCell* chalk = cellTitled(cells, "Chalkduster");
+    ASSERT_NE(chalk, nullptr);
+    uikit::TableView* table = nullptr;
+    for (uikit::View* v = chalk->cell; v && !table; v = v->superview())
+        if (runtime::isKindOfClass(v, uikit::tableViewClass()))
+            table = static_cast<uikit::TableView*>(v);
+    ASSERT_NE(table, nullptr);
+    chalk->cell->textLabel()->setFont(uikit::Font::make("Helvetica", 0).get());
+    runtime::Ref<runtime::Object> path = runtime::Ref<runtime::Object>(uikit::IndexPath::make(0, 0).get());
+    runtime::send(table->dataSource(), runtime::Sel("tableView:willDisplayCell:forRowAtIndexPath:"), static_cast<runtime::Object*>(table),
+        static_cast<runtime::Object*>(chalk->cell), path.get());
+    EXPECT_EQ(chalk->cell->textLabel()->font()->name, "Chalkduster");
+    EXPECT_EQ(chalk->cell->textLabel()->font()->pointSize, 17);
 }
 
 TEST_F(SettingsCells, AStockFontPageKeepsItsFont)
