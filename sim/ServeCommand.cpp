@@ -13,36 +13,6 @@
 
 namespace ombrel::sim {
 
-namespace {
-
-// The live phone as the page server sees it.
-class PageBackend final : public page::Backend {
-public:
-    explicit PageBackend(live::LiveBackend& live)
-        : m_live(live)
-    {
-    }
-    nlohmann::json command(const nlohmann::json& message) override { return m_live.command(message); }
-    int listen(FrameListener frames, MessageListener messages) override
-    {
-        return m_live.listen([frames = std::move(frames)](const live::LiveFrame& f) { frames(convert(f)); }, std::move(messages));
-    }
-    void unlisten(int id) override { m_live.unlisten(id); }
-    std::optional<page::Frame> lastFrame() override
-    {
-        std::optional<live::LiveFrame> f = m_live.lastFrame();
-        return f ? std::optional(convert(*f)) : std::nullopt;
-    }
-    std::vector<nlohmann::json> currentState() override { return m_live.currentState(); }
-    void watchers(std::size_t count) override { m_live.watchers(count); }
-
-private:
-    static page::Frame convert(const live::LiveFrame& f) { return { f.number, f.width, f.height, f.png }; }
-    live::LiveBackend& m_live;
-};
-
-} // namespace
-
 std::string defaultPageFolder()
 {
 #ifdef OMBREL_PAGE_WWW_DIR
@@ -93,12 +63,11 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err)
         err << command << ": " << *failed << '\n';
         return 1;
     }
-    PageBackend backend(live);
     page::ServerOptions serverOptions;
     serverOptions.address = options.listen;
     serverOptions.port = options.port;
     serverOptions.wwwFolder = defaultPageFolder();
-    page::Server server(backend, serverOptions);
+    page::Server server(live, serverOptions);
     auto started = server.start();
     if (auto* why = std::get_if<std::string>(&started)) {
         err << command << ": " << *why << '\n';

@@ -226,7 +226,7 @@ void LiveBackend::readPhone()
             std::optional<FrameHeader> header = frameHeader(record->payload);
             if (!header)
                 continue;
-            LiveFrame frame;
+            page::Frame frame;
             {
                 std::lock_guard lock(m_mutex);
                 frame = { m_frameBase + header->number, header->width, header->height,
@@ -272,7 +272,7 @@ void LiveBackend::unlisten(int id)
     m_listeners.erase(id);
 }
 
-std::optional<LiveFrame> LiveBackend::lastFrame()
+std::optional<page::Frame> LiveBackend::lastFrame()
 {
     std::lock_guard lock(m_mutex);
     return m_lastFrame;

@@ -9,6 +9,7 @@
 // Thread-safe: commands come from the server's threads, frames and messages from the readers.
 
 #include "sim/live/Records.h"
+#include "sim/page/Backend.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -25,39 +26,31 @@
 
 namespace ombrel::sim::live {
 
-struct LiveFrame {
-    std::uint64_t number = 0;
-    int width = 0, height = 0;
-    std::shared_ptr<const std::string> png;
-};
-
 struct LiveOptions {
     std::string root;
     std::optional<std::string> library;
     std::string program; // this program's path (it starts itself); empty: /proc/self/exe
 };
 
-class LiveBackend {
+class LiveBackend final : public page::Backend {
 public:
     explicit LiveBackend(LiveOptions);
-    ~LiveBackend(); // tells both processes to quit and waits for them
+    ~LiveBackend() override; // tells both processes to quit and waits for them
 
     // Starts both processes; the reason when the phone could not be started. Ignores SIGPIPE in
     // this process from then on, so a child that ends never takes the command with it.
     std::optional<std::string> start();
 
     // A command of the page (touch, button, pane); waits for its answer (at most a few seconds).
-    nlohmann::json command(const nlohmann::json& message);
+    nlohmann::json command(const nlohmann::json& message) override;
 
-    using FrameListener = std::function<void(const LiveFrame&)>;
-    using MessageListener = std::function<void(const nlohmann::json&)>;
-    int listen(FrameListener, MessageListener);
-    void unlisten(int);
-    std::optional<LiveFrame> lastFrame();
+    int listen(FrameListener, MessageListener) override;
+    void unlisten(int) override;
+    std::optional<page::Frame> lastFrame() override;
     // What a new client is told: the phone's state, the trace's tail, the pane's page.
-    std::vector<nlohmann::json> currentState();
+    std::vector<nlohmann::json> currentState() override;
     // The phone's clock runs in real time while someone watches.
-    void watchers(std::size_t);
+    void watchers(std::size_t) override;
 
 private:
     struct Child {
@@ -82,7 +75,7 @@ private:
     std::mutex m_callMutex;
     std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
     int m_nextListener = 1;
-    std::optional<LiveFrame> m_lastFrame;
+    std::optional<page::Frame> m_lastFrame;
     std::uint64_t m_frameBase = 0; // frames of earlier SpringBoards, so numbers only grow
     std::deque<nlohmann::json> m_traceTail;
     nlohmann::json m_state, m_pane;

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 using ombrel::sim::live::LiveBackend;
-using ombrel::sim::live::LiveFrame;
+using LiveFrame = ombrel::sim::page::Frame;
 
 // What the listeners heard, waited for with generous limits (never timed: a limit only ends a hang).
 struct Heard {
