@@ -1,6 +1,7 @@
 // The library's changes to the Settings application's list cells, seen on the cells on screen:
 // the date header's font page shows each font in its own face, and a slider's value label sits at
 // the slider's right end. Without the library the stock cells stay as they are.
+#include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/IndexPath.h"
@@ -86,6 +87,8 @@ TEST_F(SettingsCells, AFontOfNoSizeIsPreviewedAt17Points)
         if (runtime::isKindOfClass(v, uikit::tableViewClass()))
             table = static_cast<uikit::TableView*>(v);
     ASSERT_NE(table, nullptr);
+    // The cell's display is called directly here, not from a run-loop turn, so the pool is ours to drain.
+    runtime::AutoreleasePool pool;
     chalk->cell->textLabel()->setFont(uikit::Font::make("Helvetica", 0).get());
     runtime::Ref<runtime::Object> path = runtime::Ref<runtime::Object>(uikit::IndexPath::make(0, 0).get());
     runtime::send(table->dataSource(), runtime::Sel("tableView:willDisplayCell:forRowAtIndexPath:"), static_cast<runtime::Object*>(table),
