@@ -19,6 +19,12 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kTraceTail = 200;
+// Changes kept after a keyframe for newcomers, past which a new keyframe is asked for: two seconds
+// of steady movement, or a few whole screens of plain pixels. Keyframes are costly to encode
+// (tens of ms) and hold back the frame after them, so they are not asked for more often; a
+// newcomer that gets more changes than it may hold (page::Client) asks for one itself.
+constexpr std::size_t kKeptChanges = 120;
+constexpr std::size_t kKeptChangeBytes = 16u << 20;
 constexpr auto kAnswerTime = std::chrono::seconds(10);
 
 } // namespace
@@ -193,7 +199,8 @@ void LiveBackend::readPhone()
                     m_phone.pid = -1;
                     return;
                 }
-                m_frameBase = m_lastFrame ? m_lastFrame->number : m_frameBase;
+                m_frameBase = m_frames.empty() ? m_frameBase : m_frames.back().number;
+                m_keyframeAsked = false; // the new SpringBoard's first frame is a keyframe
             }
             {
                 std::lock_guard lock(m_sendMutex);
@@ -227,12 +234,16 @@ void LiveBackend::readPhone()
             if (!header)
                 continue;
             page::Frame frame;
+            bool wantKey = false;
             {
                 std::lock_guard lock(m_mutex);
-                frame = { m_frameBase + header->number, header->width, header->height,
-                    std::make_shared<const std::string>(record->payload.substr(8)) };
-                m_lastFrame = frame;
+                frame = { m_frameBase + header->number, header->base ? m_frameBase + header->base : 0, header->input,
+                    header->width, header->height, header->x, header->y, header->w, header->h,
+                    header->format == 1 ? page::FrameFormat::Rgba : page::FrameFormat::Png, std::make_shared<const std::string>(record->payload.substr(kFrameHeaderBytes)) };
+                wantKey = keep(frame);
             }
+            if (wantKey)
+                requestKeyframe();
             std::lock_guard calling(m_callMutex);
             for (auto& [id, pair] : m_listeners)
                 if (pair.first)
@@ -272,10 +283,34 @@ void LiveBackend::unlisten(int id)
     m_listeners.erase(id);
 }
 
-std::optional<page::Frame> LiveBackend::lastFrame()
+// Keeps what a newcomer needs to see the screen as it is; true when a new keyframe would cost it
+// less than the changes kept.
+bool LiveBackend::keep(const page::Frame& frame)
+{
+    if (frame.key()) {
+        m_frames.assign(1, frame);
+        m_keyframeAsked = false;
+        return false;
+    }
+    if (m_frames.empty() || frame.base != m_frames.back().number)
+        return false; // not a change to what is kept (never so from one phone); the next keyframe mends it
+    m_frames.push_back(frame);
+    std::size_t changeBytes = 0;
+    for (std::size_t i = 1; i < m_frames.size(); ++i)
+        changeBytes += m_frames[i].bytes->size();
+    const bool heavy = m_frames.size() > kKeptChanges || changeBytes > kKeptChangeBytes;
+    return heavy && !std::exchange(m_keyframeAsked, true);
+}
+
+std::vector<page::Frame> LiveBackend::currentFrames()
 {
     std::lock_guard lock(m_mutex);
-    return m_lastFrame;
+    return m_frames;
+}
+
+void LiveBackend::requestKeyframe()
+{
+    send(m_phone, json { { "type", "keyframe" } });
 }
 
 std::vector<json> LiveBackend::currentState()

@@ -2,9 +2,10 @@
 // The live phone as the page sees it, in the command's process: the phone (SpringBoard) and the
 // Settings application each run as a process of their own (`ombrel live-phone`, `ombrel
 // live-settings`, started from this very program), spoken to over pipes. It keeps what a client
-// that just connected needs (the newest frame, the trace's tail, the phone's state, the pane's
-// page), hands frames and messages to listeners from its reader threads, and restarts SpringBoard
-// from its continuation when it was killed (a respring from the page's button or from the phone).
+// that just connected needs (the newest keyframe and the changes since, the trace's tail, the
+// phone's state, the pane's page), hands frames and messages to listeners from its reader threads,
+// and restarts SpringBoard from its continuation when it was killed (a respring from the page's
+// button or from the phone).
 //
 // Thread-safe: commands come from the server's threads, frames and messages from the readers.
 
@@ -46,7 +47,8 @@ public:
 
     int listen(FrameListener, MessageListener) override;
     void unlisten(int) override;
-    std::optional<page::Frame> lastFrame() override;
+    std::vector<page::Frame> currentFrames() override;
+    void requestKeyframe() override;
     // What a new client is told: the phone's state, the trace's tail, the pane's page.
     std::vector<nlohmann::json> currentState() override;
     // The phone's clock runs in real time while someone watches.
@@ -75,7 +77,10 @@ private:
     std::mutex m_callMutex;
     std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
     int m_nextListener = 1;
-    std::optional<page::Frame> m_lastFrame;
+    bool keep(const page::Frame&); // under m_mutex
+    // The newest keyframe and the changes since (what a newcomer is sent); a keyframe asked for.
+    std::vector<page::Frame> m_frames;
+    bool m_keyframeAsked = false;
     std::uint64_t m_frameBase = 0; // frames of earlier SpringBoards, so numbers only grow
     std::deque<nlohmann::json> m_traceTail;
     nlohmann::json m_state, m_pane;

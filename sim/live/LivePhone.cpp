@@ -4,6 +4,7 @@
 #include "platform/foundation/Shell.h"
 #include "settings/SettingsStore.h"
 #include "sim/Launchd.h"
+#include "sim/live/FrameDiff.h"
 #include "sim/live/Records.h"
 #include "platform/uikit/RunLoop.h"
 #include "sim/render/Renderer.h"
@@ -32,6 +33,9 @@ constexpr double kBusyAfterChange = 1.0;
 constexpr double kIdleLook = 1.0;
 // A single step of the phone's clock: a stalled host never makes the phone jump far ahead.
 constexpr double kLongestStep = 0.25;
+// Changes up to this many pixels (half the screen, 1.5 MB) go as plain RGBA, larger ones and
+// keyframes as PNG.
+constexpr std::size_t kMostPlainPixels = 640 * 1136 / 2;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -53,8 +57,11 @@ private:
     std::mutex m_mutex;
 };
 
-// Encodes the newest picture handed to it on its own thread; an older one still waiting is
-// replaced, so a slow encoder never holds the phone back.
+// Turns the pictures handed to it into frames on a thread of its own, so the phone's loop never
+// waits on compression: the rectangle that changed since the last frame sent, or the whole screen
+// for a keyframe (the first, and whenever one is asked for). The newest picture replaces one
+// still waiting, so a slow encoder never holds the phone back; the input it was taken after and
+// a keyframe asked for carry over.
 class Encoder {
 public:
     explicit Encoder(Sender& sender)
@@ -71,12 +78,13 @@ public:
         m_wake.notify_all();
         m_thread.join();
     }
-    void hand(Picture picture, std::uint32_t number)
+    void hand(Picture picture, std::uint32_t input, bool key)
     {
         {
             std::lock_guard lock(m_mutex);
             m_waiting = std::move(picture);
-            m_number = number;
+            m_input = input;
+            m_key = m_key || key;
         }
         m_wake.notify_all();
     }
@@ -91,19 +99,53 @@ private:
                 return;
             Picture picture = std::move(*m_waiting);
             m_waiting.reset();
-            const std::uint32_t number = m_number;
+            const std::uint32_t input = m_input;
+            const bool key = std::exchange(m_key, false) || m_number == 0;
             lock.unlock();
-            if (std::optional<std::string> png = encodePng(picture, 1))
-                m_sender.send('F', framePayload({ number, std::uint16_t(picture.width), std::uint16_t(picture.height) }, *png));
+            send(std::move(picture), input, key);
         }
+    }
+
+    void send(Picture picture, std::uint32_t input, bool key)
+    {
+        std::optional<PixelRect> rect = key ? PixelRect { 0, 0, picture.width, picture.height } : changedRect(m_sent, picture);
+        if (!rect && input == m_sentInput)
+            return;
+        FrameHeader header { m_number + 1, key ? 0 : m_number, input, std::uint16_t(picture.width), std::uint16_t(picture.height) };
+        std::string pixels;
+        if (rect) {
+            // A small change goes as plain pixels: no compression here, no decoding on the page,
+            // the bytes no burden on a local connection.
+            if (!key && std::size_t(rect->w) * std::size_t(rect->h) <= kMostPlainPixels) {
+                pixels = rgbaBytes(picture, *rect);
+                header.format = 1;
+            } else {
+                std::optional<std::string> encoded = encodePng(key ? picture : cut(picture, *rect), 1);
+                if (!encoded)
+                    return;
+                pixels = std::move(*encoded);
+            }
+            header.x = std::uint16_t(rect->x);
+            header.y = std::uint16_t(rect->y);
+            header.w = std::uint16_t(rect->w);
+            header.h = std::uint16_t(rect->h);
+            m_sent = std::move(picture);
+        }
+        m_number = header.number;
+        m_sentInput = input;
+        m_sender.send('F', framePayload(header, pixels));
     }
 
     Sender& m_sender;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Picture> m_waiting;
-    std::uint32_t m_number = 0;
+    std::uint32_t m_input = 0;
+    bool m_key = false;
     bool m_stopping = false;
+    // The encoder thread's own: the picture the page has been sent, and its frame number.
+    Picture m_sent;
+    std::uint32_t m_number = 0, m_sentInput = 0;
     std::thread m_thread; // last: started once the rest is there
 };
 
@@ -165,7 +207,7 @@ public:
                 m_sender.send('H', host::toJson(m_device.continuation()).dump());
                 return kHandedOverStatus;
             }
-            if (m_watchers > 0 || m_sentFrames == 0)
+            if (m_watchers > 0 || m_handed == 0)
                 look(now);
             report();
         }
@@ -175,7 +217,7 @@ private:
     int waitMilliseconds() const
     {
         if (m_watchers == 0)
-            return m_sentFrames == 0 ? 0 : -1;
+            return m_handed == 0 ? 0 : -1;
         const Clock::time_point now = Clock::now();
         if (now < m_busyUntil)
             return int(kFrameInterval * 1000);
@@ -187,20 +229,27 @@ private:
         return std::max(1, int(wait * 1000));
     }
 
-    // A frame when something may have moved; sent only when its pixels changed.
+    // A frame when something may have moved; sent only when its pixels changed, when input was
+    // taken since the last (so the page knows its touch changed nothing), or a keyframe is wanted.
     void look(Clock::time_point now)
     {
-        if (now >= m_busyUntil && now < m_nextIdleLook && !m_inputSinceLook)
+        if (now >= m_busyUntil && now < m_nextIdleLook && !m_inputSinceLook && !m_keyWanted)
             return;
         m_inputSinceLook = false;
         m_nextIdleLook = now + std::chrono::milliseconds(int(kIdleLook * 1000));
         host::DeviceState s = m_device.state();
         Picture picture = m_renderer.render(m_device.windows(), { float(s.screenWidth), float(s.screenHeight) });
-        if (m_sentFrames > 0 && picture.pixels == m_lastPixels)
+        const bool changed = m_handed == 0 || picture.pixels != m_lastPixels;
+        if (!changed && m_input == m_handedInput && !m_keyWanted)
             return;
-        m_lastPixels = picture.pixels;
-        m_busyUntil = now + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
-        m_encoder.hand(std::move(picture), ++m_sentFrames);
+        if (changed) {
+            m_lastPixels = picture.pixels;
+            m_busyUntil = now + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        }
+        m_encoder.hand(std::move(picture), m_input, m_keyWanted);
+        m_keyWanted = false;
+        m_handedInput = m_input;
+        ++m_handed;
     }
 
     // The trace since the last report, and the state when it changed.
@@ -237,6 +286,8 @@ private:
         try {
             if (type == "watchers")
                 m_watchers = message.value("count", 0);
+            else if (type == "keyframe")
+                m_keyWanted = true;
             else if (type == "touch")
                 error = touch(message);
             else if (type == "button")
@@ -261,6 +312,8 @@ private:
     {
         const std::string phase = m.value("phase", "");
         const double x = m.value("x", 0.0), y = m.value("y", 0.0);
+        // The page's own count: it restarts with a new page, so the newest is taken as it is.
+        m_input = m.value("seq", std::uint32_t(0));
         if (phase == "down")
             m_device.touchDown(x, y);
         else if (phase == "move")
@@ -311,7 +364,9 @@ private:
     Sender& m_sender;
     Encoder& m_encoder;
     int m_watchers = 0;
-    std::uint32_t m_sentFrames = 0;
+    std::uint32_t m_handed = 0; // pictures handed to the encoder
+    std::uint32_t m_input = 0, m_handedInput = 0;
+    bool m_keyWanted = false;
     std::vector<std::uint32_t> m_lastPixels;
     Clock::time_point m_busyUntil {}, m_nextIdleLook {};
     bool m_inputSinceLook = false;

@@ -88,22 +88,25 @@ std::optional<Record> readRecord(int fd, std::size_t limit)
     return record;
 }
 
-std::string framePayload(FrameHeader h, std::string_view png)
+std::string framePayload(FrameHeader h, std::string_view pixels)
 {
     std::string out;
-    out.reserve(8 + png.size());
+    out.reserve(kFrameHeaderBytes + pixels.size());
     putBigEndian(out, h.number, 4);
-    putBigEndian(out, h.width, 2);
-    putBigEndian(out, h.height, 2);
-    out.append(png);
+    putBigEndian(out, h.base, 4);
+    putBigEndian(out, h.input, 4);
+    for (std::uint16_t value : { h.width, h.height, h.x, h.y, h.w, h.h, h.format })
+        putBigEndian(out, value, 2);
+    out.append(pixels);
     return out;
 }
 
 std::optional<FrameHeader> frameHeader(std::string_view payload)
 {
-    if (payload.size() < 8)
+    if (payload.size() < kFrameHeaderBytes)
         return std::nullopt;
-    return FrameHeader { bigEndian(payload, 0, 4), std::uint16_t(bigEndian(payload, 4, 2)), std::uint16_t(bigEndian(payload, 6, 2)) };
+    auto u16 = [&](std::size_t at) { return std::uint16_t(bigEndian(payload, at, 2)); };
+    return FrameHeader { bigEndian(payload, 0, 4), bigEndian(payload, 4, 4), bigEndian(payload, 8, 4), u16(12), u16(14), u16(16), u16(18), u16(20), u16(22), u16(24) };
 }
 
 } // namespace ombrel::sim::live

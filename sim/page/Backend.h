@@ -15,12 +15,24 @@
 
 namespace ombrel::sim::page {
 
-// One picture of the screen: PNG bytes at 2 pixels per point. Shared, so that a frame sent to
-// many clients is never copied.
+// A change of the screen: the pixels of the rectangle (x, y, w, h) that changed since frame
+// `base`, in pixels of a screen of width by height (2 pixels per point). A frame of base 0 is a
+// keyframe: the whole screen. A frame of no rectangle (w or h 0) changed no pixel: it only tells
+// that the phone has taken the input up to `input` (the touches' sequence numbers). The pixels are
+// a PNG, or for a small change plain RGBA bytes (row by row, not premultiplied), which the page
+// draws without decoding. The bytes are shared, so a frame sent to many clients is never copied.
+enum class FrameFormat : std::uint16_t { Png = 0, Rgba = 1 };
+
 struct Frame {
     std::uint64_t number = 0;
+    std::uint64_t base = 0;
+    std::uint32_t input = 0;
     int width = 0, height = 0;
-    std::shared_ptr<const std::string> png;
+    int x = 0, y = 0, w = 0, h = 0;
+    FrameFormat format = FrameFormat::Png;
+    std::shared_ptr<const std::string> bytes;
+
+    bool key() const { return base == 0; }
 };
 
 class Backend {
@@ -41,10 +53,15 @@ public:
     virtual int listen(FrameListener, MessageListener) = 0;
     virtual void unlisten(int id) = 0;
 
-    // The newest frame (for a client that just connected), and the page's state as messages
-    // (the trace's latest tail, the pane's page, the device state).
-    virtual std::optional<Frame> lastFrame() = 0;
+    // What a client that just connected is sent to show the screen as it is: the newest keyframe
+    // and the frames since, in order (empty before the first frame). And the page's state as
+    // messages (the trace's latest tail, the pane's page, the device state).
+    virtual std::vector<Frame> currentFrames() = 0;
     virtual std::vector<nlohmann::json> currentState() = 0;
+
+    // A client lost the thread of frames (it fell behind, or came in between keyframes): the
+    // next frame is to be a keyframe. Cheap to call often; requests coalesce.
+    virtual void requestKeyframe() = 0;
 
     // How many clients watch: the backend runs the phone's clock in real time only while some do.
     virtual void watchers(std::size_t count) = 0;

@@ -14,6 +14,9 @@ constexpr std::size_t kMaxReadBytes = 64 * 1024;
 constexpr std::size_t kMaxReasonBytes = 120;
 // How long a dropped client may take to read its close frame before the connection is cut.
 constexpr std::chrono::seconds kCloseGrace{5};
+// Frames waiting for a client past which it has fallen behind and waits for a keyframe instead
+// (a newcomer's catch-up, Backend::currentFrames, usually fits).
+constexpr std::size_t kMaxPendingFrames = 32;
 
 } // namespace
 
@@ -83,12 +86,24 @@ void Client::sendText(std::shared_ptr<const std::string> text)
 
 void Client::offerFrame(const Frame& frame)
 {
-    if (!m_open || m_dropping || !frame.png)
+    if (!m_open || m_dropping || !frame.bytes)
         return;
     if (m_newestFrame && frame.number <= *m_newestFrame)
         return;
+    if (frame.key()) {
+        m_pendingFrames.clear();
+        m_awaitingKey = false;
+    } else if (!m_newestFrame || frame.base != *m_newestFrame || m_pendingFrames.size() >= kMaxPendingFrames) {
+        // A change to a picture this client will not have: wait for a whole one.
+        m_pendingFrames.clear();
+        if (!m_awaitingKey) {
+            m_awaitingKey = true;
+            m_hub.keyframeWanted();
+        }
+        return;
+    }
     m_newestFrame = frame.number;
-    m_pendingFrame = frame;
+    m_pendingFrames.push_back(frame);
     writeNext();
 }
 
@@ -107,11 +122,11 @@ void Client::writeNext()
         m_writing = true;
         m_ws.text(true);
         m_ws.async_write(asio::buffer(*m_writingText), std::move(done));
-    } else if (m_pendingFrame) {
-        m_writingFrame = std::move(m_pendingFrame);
-        m_pendingFrame.reset();
+    } else if (!m_pendingFrames.empty()) {
+        m_writingFrame = std::move(m_pendingFrames.front());
+        m_pendingFrames.pop_front();
         m_writingHeader = frameHeader(*m_writingFrame);
-        const std::array<asio::const_buffer, 2> message{asio::buffer(m_writingHeader), asio::buffer(*m_writingFrame->png)};
+        const std::array<asio::const_buffer, 2> message{asio::buffer(m_writingHeader), asio::buffer(*m_writingFrame->bytes)};
         m_writing = true;
         m_ws.binary(true);
         m_ws.async_write(message, std::move(done));
@@ -138,7 +153,7 @@ void Client::drop(const std::string& reason)
     m_dropping = true;
     m_dropReason = reason.substr(0, kMaxReasonBytes);
     m_texts.clear();
-    m_pendingFrame.reset();
+    m_pendingFrames.clear();
     // A client that does not even take the write under way never reads its close frame: cut it
     // after a while, so it holds nothing of ours.
     m_closeTimer.expires_after(kCloseGrace);
@@ -175,7 +190,7 @@ void Client::leave()
     m_left = true;
     m_dropping = true;
     m_texts.clear();
-    m_pendingFrame.reset();
+    m_pendingFrames.clear();
     closeNow();
     m_hub.left(*this);
 }

@@ -1,13 +1,17 @@
 #pragma once
 // One WebSocket client of the page. Lives on the server's thread only.
 //
-// Writes never wait on the client: at most one frame is pending (a newer one replaces it, so a
-// slow client sees fewer frames, never old ones) and text messages queue up to a bound, past which
-// the client is dropped with a close reason. Texts go before the pending frame, so a client sees
-// its hello and the state before any picture.
+// Writes never wait on the client. Frames after a keyframe only hold what changed, so they are
+// sent in an unbroken thread: a frame is queued only when it follows the newest one the client
+// has or has pending, or is a keyframe (which replaces everything pending). A client that falls
+// more than a few frames behind, or came in between keyframes, lets its pending frames go and
+// asks for a keyframe, so a slow client sees fewer frames, never old or torn ones. Text messages
+// queue up to a bound, past which the client is dropped with a close reason. Texts go before the
+// pending frames, so a client sees its hello and the state before any picture.
 
 #include "sim/page/Backend.h"
 #include "sim/page/Beast.h"
+#include "sim/page/FrameHeader.h"
 #include "sim/page/TokenBucket.h"
 
 #include <array>
@@ -28,7 +32,8 @@ public:
     void accept(http::request<http::string_body> upgrade);
 
     void sendText(std::shared_ptr<const std::string> text);
-    // Queued only when newer than every frame this client has had or has pending.
+    // Queued when it continues this client's thread of frames or is a newer keyframe; otherwise
+    // the client waits for a keyframe (asked of the hub once).
     void offerFrame(const Frame& frame);
     // Closes with `reason` after the write under way, or at once when the client does not take it.
     void drop(const std::string& reason);
@@ -56,13 +61,14 @@ private:
     http::request<http::string_body> m_upgrade;  // kept until the handshake is done
     beast::flat_buffer m_readBuffer;
     std::deque<std::shared_ptr<const std::string>> m_texts;
-    std::optional<Frame> m_pendingFrame;
+    std::deque<Frame> m_pendingFrames;
     std::optional<std::uint64_t> m_newestFrame;  // sent or pending
+    bool m_awaitingKey = false;                  // a keyframe was asked for and has not come
 
     // What the write under way holds on to.
     std::shared_ptr<const std::string> m_writingText;
     std::optional<Frame> m_writingFrame;
-    std::array<unsigned char, 8> m_writingHeader{};
+    FrameHeader m_writingHeader{};
 
     bool m_open = false;      // handshake done
     bool m_writing = false;

@@ -25,8 +25,13 @@ FrameHeader frameHeader(const Frame& frame)
 {
     FrameHeader header{};
     putBigEndian(header.data(), static_cast<std::uint32_t>(frame.number), 4);
-    putBigEndian(header.data() + 4, clamp16(frame.width), 2);
-    putBigEndian(header.data() + 6, clamp16(frame.height), 2);
+    putBigEndian(header.data() + 4, static_cast<std::uint32_t>(frame.base), 4);
+    putBigEndian(header.data() + 8, frame.input, 4);
+    int at = 12;
+    for (int value : {frame.width, frame.height, frame.x, frame.y, frame.w, frame.h, int(frame.format)}) {
+        putBigEndian(header.data() + at, clamp16(value), 2);
+        at += 2;
+    }
     return header;
 }
 

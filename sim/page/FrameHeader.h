@@ -1,7 +1,8 @@
 #pragma once
-// The 8 bytes before a frame's PNG in a binary WebSocket message, so the page can drop a stale
-// frame and size its canvas before decoding: frame number (uint32), width and height in pixels
-// (uint16 each), all big-endian.
+// The 26 bytes before a frame's pixels in a binary WebSocket message, all big-endian, so the page
+// can keep frames in order and place a changed rectangle before decoding: frame number, base frame
+// (0 for a keyframe), input taken (uint32 each); screen width and height, the rectangle's x, y,
+// width and height in pixels, and the pixels' format (0 PNG, 1 RGBA) (uint16 each).
 
 #include "sim/page/Backend.h"
 
@@ -9,9 +10,10 @@
 
 namespace ombrel::sim::page {
 
-using FrameHeader = std::array<unsigned char, 8>;
+inline constexpr std::size_t kFrameHeaderBytes = 26;
+using FrameHeader = std::array<unsigned char, kFrameHeaderBytes>;
 
-// The number wraps past 2^32 (over four years at 30 frames a second); sizes are clamped to 16 bits.
+// Numbers wrap past 2^32 (over four years at 30 frames a second); sizes are clamped to 16 bits.
 FrameHeader frameHeader(const Frame& frame);
 
 } // namespace ombrel::sim::page

@@ -67,8 +67,8 @@ void Hub::joined(const std::shared_ptr<Client>& client)
                    {"maxMessageBytes", kMaxInputBytes}});
     for (const json& state : m_backend.currentState())
         send(*client, state);
-    if (auto frame = m_backend.lastFrame())
-        client->offerFrame(*frame);
+    for (const Frame& frame : m_backend.currentFrames())
+        client->offerFrame(frame);
     announceDriver(client.get());
     m_backend.watchers(m_clients.size());
 }
@@ -114,6 +114,12 @@ void Hub::received(Client& client, const std::string& data, bool text)
         send(client, {{"type", "reply"}, {"id", input.id}, {"ok", true}});
         return;
     }
+    if (input.type == "keyframe") {
+        // Anyone may ask: it changes nothing on the phone.
+        m_backend.requestKeyframe();
+        send(client, {{"type", "reply"}, {"id", input.id}, {"ok", true}});
+        return;
+    }
     if (m_driver != &client) {
         refuse(client, "watching: another client drives", input.type, input.id);
         return;
@@ -129,6 +135,11 @@ void Hub::received(Client& client, const std::string& data, bool text)
     answer["type"] = "reply";
     answer["id"] = input.id;
     send(client, answer);
+}
+
+void Hub::keyframeWanted()
+{
+    m_backend.requestKeyframe();
 }
 
 void Hub::frame(const Frame& frame)

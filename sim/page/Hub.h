@@ -31,6 +31,9 @@ public:
     void left(Client& client);
     void received(Client& client, const std::string& data, bool text);
 
+    // A client lost the thread of frames.
+    void keyframeWanted();
+
     // From the backend, by way of the server's thread.
     void frame(const Frame& frame);
     void message(const nlohmann::json& message);

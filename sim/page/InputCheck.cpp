@@ -11,13 +11,14 @@ namespace {
 
 using nlohmann::json;
 
-enum class Kind { Number, Text, Digits, Flag, Path, Phase };
+enum class Kind { Number, Whole, Text, Digits, Flag, Path, Phase };
 
 struct Field {
     std::string_view name;
     Kind kind;
     double low = 0, high = 0;         // Number: inclusive range
     std::size_t maxBytes = 0;         // Text, Digits, Path items
+    bool optional = false;
 };
 
 // One form a message can take: its type and, for types with several forms, the value of the
@@ -43,7 +44,8 @@ const Field kRow{"row", Kind::Text, 0, 0, 256};
 const std::vector<Form>& forms()
 {
     static const std::vector<Form> table{
-        {"touch", "", "", {{"phase", Kind::Phase}, kX, kY}},
+        // "seq" numbers a page's touches, so it can tell which frame first shows one.
+        {"touch", "", "", {{"phase", Kind::Phase}, kX, kY, {"seq", Kind::Whole, 0, 4294967295.0, 0, true}}},
         {"button", "name", "lock", {}},
         {"button", "name", "home", {}},
         {"button", "name", "restart", {}},
@@ -58,6 +60,7 @@ const std::vector<Form>& forms()
         {"pane", "action", "slide", {kPath, kRow, {"value", Kind::Number, -1e6, 1e6}}},
         {"pane", "action", "type", {kPath, kRow, {"value", Kind::Text, 0, 0, 1024}}},
         {"drive", "", "", {}},
+        {"keyframe", "", "", {}},
     };
     return table;
 }
@@ -96,6 +99,12 @@ std::optional<std::string> checkField(const Field& field, const json& value)
             return "out of range";
         return std::nullopt;
     }
+    case Kind::Whole:
+        if (!value.is_number_integer() && !value.is_number_unsigned())
+            return "not a whole number";
+        if (value.get<double>() < field.low || value.get<double>() > field.high)
+            return "out of range";
+        return std::nullopt;
     case Kind::Text:
         return checkText(value, field.maxBytes);
     case Kind::Digits: {
@@ -207,8 +216,11 @@ CheckedInput checkInput(std::string_view text)
 
     for (const Field& field : chosen.fields) {
         const auto value = message.find(field.name);
-        if (value == message.end())
+        if (value == message.end()) {
+            if (field.optional)
+                continue;
             return InputRefusal{"missing field " + std::string(field.name), request, id};
+        }
         if (auto error = checkField(field, *value))
             return InputRefusal{std::string(field.name) + ": " + *error, request, id};
     }

@@ -88,6 +88,10 @@ void Server::accept()
             });
             return;
         }
+        // Frames go out the moment they are written: waiting to fill a segment (Nagle's rule, against
+        // the browser's delayed acknowledgement) held each small frame back by some 40 ms.
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), state.hub, m_options.wwwFolder, m_options.maxQueuedMessages)->run();
         accept();
     });

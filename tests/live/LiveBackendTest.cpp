@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <mutex>
 
 namespace {
@@ -61,7 +62,17 @@ protected:
         std::optional<std::string> failed = backend->start();
         ASSERT_FALSE(failed) << *failed;
     }
-    json touch(const char* phase, double x, double y) { return backend->command({ { "type", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }); }
+    json touch(const char* phase, double x, double y, std::uint32_t seq = 0)
+    {
+        json message { { "type", "touch" }, { "phase", phase }, { "x", x }, { "y", y } };
+        if (seq)
+            message["seq"] = seq;
+        return backend->command(message);
+    }
+    bool frameTook(std::uint32_t seq)
+    {
+        return heard.waitFor([&] { return !heard.frames.empty() && heard.frames.back().input == seq; });
+    }
 
     ombrel::testing::TempDeviceRoot folder;
     std::string root;
@@ -76,8 +87,8 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
     const LiveFrame& first = heard.frames.front();
     EXPECT_EQ(first.width, 640);
     EXPECT_EQ(first.height, 1136);
-    ASSERT_TRUE(first.png);
-    EXPECT_EQ(first.png->substr(1, 3), "PNG");
+    ASSERT_TRUE(first.bytes);
+    EXPECT_EQ(first.bytes->substr(1, 3), "PNG");
 
     // The thumb dragged onto the unlock button and let go, as a mouse would.
     EXPECT_EQ(touch("down", 160, 568 - 78)["ok"], true);
@@ -102,6 +113,85 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
                 return it->value("locked", false);
         return false;
     }));
+}
+
+// RGBA bytes of a frame, as its rectangle holds them.
+std::vector<unsigned char> decoded(const LiveFrame& frame, int& width, int& height)
+{
+    if (frame.format == ombrel::sim::page::FrameFormat::Rgba) {
+        width = frame.w;
+        height = frame.h;
+        if (frame.bytes->size() != std::size_t(frame.w) * std::size_t(frame.h) * 4)
+            return {};
+        return std::vector<unsigned char>(frame.bytes->begin(), frame.bytes->end());
+    }
+    const std::string& png = *frame.bytes;
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return {};
+    width = int(image.width);
+    height = int(image.height);
+    return bytes;
+}
+
+// The page's way of showing frames: a keyframe, then each change's rectangle drawn over it. After
+// a drag the screen so made is the phone's own: a keyframe asked for at rest shows the same pixels.
+TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
+{
+    backend->watchers(1);
+    ASSERT_TRUE(heard.waitFor([&] { return !heard.frames.empty(); }));
+    ASSERT_TRUE(heard.frames.front().key());
+    std::uint32_t seq = 0;
+    touch("down", 160, 568 - 78, ++seq);
+    for (double x = 170; x <= 230; x += 15)
+        touch("move", x, 568 - 78, ++seq);
+    ASSERT_TRUE(frameTook(seq)) << "a frame tells that the last move was taken";
+    // At rest, a touch that changes nothing is still answered, by a frame without a rectangle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    touch("move", 230, 568 - 78, ++seq);
+    ASSERT_TRUE(frameTook(seq));
+    EXPECT_EQ(heard.frames.back().w, 0);
+    std::uint64_t before = 0;
+    {
+        std::lock_guard lock(heard.mutex);
+        before = heard.frames.back().number;
+    }
+    backend->requestKeyframe();
+    ASSERT_TRUE(heard.waitFor([&] { return heard.frames.back().number > before && heard.frames.back().key(); }));
+
+    std::lock_guard lock(heard.mutex);
+    int width = 0, height = 0;
+    std::vector<unsigned char> screen;
+    bool sawPlainChange = false;
+    for (std::size_t i = 0; i + 1 < heard.frames.size(); ++i) {
+        const LiveFrame& f = heard.frames[i];
+        SCOPED_TRACE("frame " + std::to_string(f.number));
+        if (f.key()) {
+            screen = decoded(f, width, height);
+            ASSERT_FALSE(screen.empty());
+            continue;
+        }
+        ASSERT_EQ(f.base, heard.frames[i - 1].number) << "each change follows the frame before it";
+        if (f.w == 0)
+            continue;
+        int w = 0, h = 0;
+        std::vector<unsigned char> piece = decoded(f, w, h);
+        ASSERT_EQ(w, f.w);
+        ASSERT_EQ(h, f.h);
+        ASSERT_LE(f.x + f.w, width);
+        ASSERT_LE(f.y + f.h, height);
+        sawPlainChange = sawPlainChange || f.format == ombrel::sim::page::FrameFormat::Rgba;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(piece.begin() + std::ptrdiff_t(y) * w * 4, w * 4, screen.begin() + (std::ptrdiff_t(f.y + y) * width + f.x) * 4);
+    }
+    EXPECT_TRUE(sawPlainChange) << "a thumb's move changes a small part of the screen, sent as plain pixels";
+    int keyWidth = 0, keyHeight = 0;
+    EXPECT_TRUE(decoded(heard.frames.back(), keyWidth, keyHeight) == screen);
 }
 
 TEST_F(LivePhone, ARespringGoesOnInANewSpringBoard)

@@ -9,7 +9,26 @@ Frame makeFrame(std::uint64_t number, std::size_t bytes, int width, int height)
     std::string png(bytes, '\0');
     for (std::size_t i = 0; i < bytes; ++i)
         png[i] = static_cast<char>((number + i) & 0xff);
-    return Frame{number, width, height, std::make_shared<const std::string>(std::move(png))};
+    Frame frame;
+    frame.number = number;
+    frame.width = width;
+    frame.height = height;
+    frame.w = width;
+    frame.h = height;
+    frame.bytes = std::make_shared<const std::string>(std::move(png));
+    return frame;
+}
+
+Frame makeChange(std::uint64_t number, std::uint64_t base, std::size_t bytes)
+{
+    Frame frame = makeFrame(number, bytes);
+    frame.base = base;
+    frame.x = 5;
+    frame.y = 6;
+    frame.w = 10;
+    frame.h = 20;
+    frame.format = ombrel::sim::page::FrameFormat::Rgba;
+    return frame;
 }
 
 nlohmann::json FakeBackend::command(const nlohmann::json& message)
@@ -32,10 +51,23 @@ void FakeBackend::unlisten(int id)
     m_listeners.erase(id);
 }
 
-std::optional<Frame> FakeBackend::lastFrame()
+std::vector<Frame> FakeBackend::currentFrames()
 {
     std::lock_guard lock(m_mutex);
-    return m_lastFrame;
+    return m_frames;
+}
+
+void FakeBackend::requestKeyframe()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_keyframeRequests;
+    m_changed.notify_all();
+}
+
+std::size_t FakeBackend::keyframeRequests()
+{
+    std::lock_guard lock(m_mutex);
+    return m_keyframeRequests;
 }
 
 std::vector<nlohmann::json> FakeBackend::currentState()
@@ -54,7 +86,9 @@ void FakeBackend::watchers(std::size_t count)
 void FakeBackend::emitFrame(const Frame& frame)
 {
     std::lock_guard lock(m_mutex);
-    m_lastFrame = frame;
+    if (frame.key())
+        m_frames.clear();
+    m_frames.push_back(frame);
     for (auto& [id, listeners] : m_listeners)
         listeners.first(frame);
 }
@@ -99,6 +133,12 @@ std::size_t FakeBackend::listenerCount()
 bool FakeBackend::waitForWatchers(std::size_t count)
 {
     return waitForCounts([count](const auto& counts) { return !counts.empty() && counts.back() == count; });
+}
+
+bool FakeBackend::waitForKeyframeRequests(std::size_t count)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return m_keyframeRequests >= count; });
 }
 
 bool FakeBackend::waitForCounts(const std::function<bool(const std::vector<std::size_t>&)>& done)

@@ -13,19 +13,23 @@ namespace ombrel::page_testing {
 
 using ombrel::sim::page::Frame;
 
-// A frame whose "PNG" is `bytes` bytes of a pattern naming the frame (the server never decodes).
+// A keyframe whose "PNG" is `bytes` bytes of a pattern naming the frame (the server never decodes).
 Frame makeFrame(std::uint64_t number, std::size_t bytes = 64, int width = 640, int height = 1136);
+// A change to frame `base`: a 10 by 20 pixel rectangle at (5, 6), plain RGBA.
+Frame makeChange(std::uint64_t number, std::uint64_t base, std::size_t bytes = 32);
 
 class FakeBackend : public ombrel::sim::page::Backend {
 public:
     nlohmann::json command(const nlohmann::json& message) override;
     int listen(FrameListener frames, MessageListener messages) override;
     void unlisten(int id) override;
-    std::optional<Frame> lastFrame() override;
+    std::vector<Frame> currentFrames() override;
+    void requestKeyframe() override;
     std::vector<nlohmann::json> currentState() override;
     void watchers(std::size_t count) override;
 
-    // The test's side. Emitting holds the lock while the listeners run, as unlisten promises.
+    // The test's side. Emitting holds the lock while the listeners run, as unlisten promises. The
+    // frames a newcomer gets are the last keyframe emitted and the frames emitted since.
     void emitFrame(const Frame& frame);
     void emitMessage(const nlohmann::json& message);
     void setState(std::vector<nlohmann::json> state);
@@ -33,9 +37,12 @@ public:
 
     std::vector<nlohmann::json> commands();
     std::vector<std::size_t> watcherCounts();
+    std::size_t keyframeRequests();
     std::size_t listenerCount();
     // Until the newest watcher count is `count`; false after a minute (against hangs, not timing).
     bool waitForWatchers(std::size_t count);
+    // Until at least `count` keyframes were asked for; false after a minute.
+    bool waitForKeyframeRequests(std::size_t count);
     // Until the counts so far satisfy `done`; false after a minute.
     bool waitForCounts(const std::function<bool(const std::vector<std::size_t>&)>& done);
 
@@ -44,7 +51,8 @@ private:
     std::condition_variable m_changed;
     std::map<int, std::pair<FrameListener, MessageListener>> m_listeners;
     int m_nextId = 1;
-    std::optional<Frame> m_lastFrame;
+    std::vector<Frame> m_frames;
+    std::size_t m_keyframeRequests = 0;
     std::vector<nlohmann::json> m_state;
     nlohmann::json m_answer = {{"ok", true}};
     std::vector<nlohmann::json> m_commands;

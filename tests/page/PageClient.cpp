@@ -86,13 +86,14 @@ std::optional<ReceivedFrame> PageClient::readFrame()
         if (message->text)
             continue;
         const auto& data = message->data;
-        if (data.size() < 8) {
+        if (data.size() < 26) {
             ADD_FAILURE() << "a binary message of " << data.size() << " bytes";
             return std::nullopt;
         }
         auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
-        return ReceivedFrame{byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3), byte(4) << 8 | byte(5),
-                             byte(6) << 8 | byte(7), data.substr(8)};
+        auto u32 = [&](std::size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+        auto u16 = [&](std::size_t i) { return byte(i) << 8 | byte(i + 1); };
+        return ReceivedFrame{u32(0), u32(4), u32(8), u16(12), u16(14), u16(16), u16(18), u16(20), u16(22), u16(24), data.substr(26)};
     }
     return std::nullopt;
 }

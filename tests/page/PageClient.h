@@ -22,9 +22,9 @@ namespace websocket = ombrel::sim::page::websocket;
 using tcp = ombrel::sim::page::tcp;
 
 struct ReceivedFrame {
-    std::uint32_t number = 0;
-    unsigned width = 0, height = 0;
-    std::string png;
+    std::uint32_t number = 0, base = 0, input = 0;
+    unsigned width = 0, height = 0, x = 0, y = 0, w = 0, h = 0, format = 0;
+    std::string pixels;
 };
 
 class PageClient {

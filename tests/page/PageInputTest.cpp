@@ -19,6 +19,7 @@ TEST_F(PageFixture, EachFormOfInputReachesThePhoneAsSentAndItsAnswerComesBack)
         {{"type", "touch"}, {"phase", "move"}, {"x", -1000}, {"y", 10000}},
         {{"type", "touch"}, {"phase", "up"}, {"x", 0}, {"y", 0}},
         {{"type", "touch"}, {"phase", "cancel"}, {"x", 1}, {"y", 1}},
+        {{"type", "touch"}, {"phase", "move"}, {"x", 1}, {"y", 1}, {"seq", 4294967295u}},
         {{"type", "button"}, {"name", "lock"}},
         {{"type", "button"}, {"name", "home"}},
         {{"type", "button"}, {"name", "restart"}},
@@ -88,6 +89,11 @@ TEST_F(PageFixture, BadInputGetsAnErrorAndReachesNothing)
         {R"({"type":"touch","phase":"hover","x":1,"y":2})", "touch", "phase: not down, move, up or cancel"},
         {R"({"type":"touch","phase":"down","x":{"a":[1,{"b":[2]}]},"y":2})", "touch", "x: not a number"},
         {R"({"type":"touch","phase":"down","x":1,"y":2,"z":3})", "touch", "unknown field z"},
+        {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":-1})", "touch", "seq: out of range"},
+        {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":4294967296})", "touch", "seq: out of range"},
+        {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":1.5})", "touch", "seq: not a whole number"},
+        {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":"7"})", "touch", "seq: not a whole number"},
+        {R"({"type":"keyframe","x":1})", "keyframe", "unknown field x"},
         {R"({"type":"touch","phase":"down","x":1,"y":2,"id":{"a":1}})", "touch", "id: not a short string or an integer"},
         {R"({"type":"button"})", "button", "missing field name"},
         {R"({"type":"button","name":"explode"})", "button", "unknown name"},
@@ -200,6 +206,11 @@ TEST_F(PageFixture, WatchersInputIsRefusedAndTheDriverIsHandedOnOrTakenOver)
     refused = c->readType("error");
     EXPECT_EQ(refused["request"], "pane");
     EXPECT_EQ(refused["id"], 4);
+    EXPECT_TRUE(backend.commands().empty());
+    // Asking for a keyframe changes nothing on the phone: watchers may.
+    c->sendText(R"({"type":"keyframe","id":5})");
+    EXPECT_EQ(c->readType("reply"), (json{{"type", "reply"}, {"id", 5}, {"ok", true}}));
+    EXPECT_EQ(backend.keyframeRequests(), 1u);
     EXPECT_TRUE(backend.commands().empty());
 
     // The driver goes: the oldest of the others drives, and everyone is told.

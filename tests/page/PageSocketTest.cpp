@@ -33,9 +33,10 @@ TEST_F(PageFixture, AClientGetsHelloThenTheStateThenTheNewestFrame)
     EXPECT_EQ(textOf(*first.read()), backend.currentState()[1]);
     const auto frame = first.read();
     ASSERT_TRUE(frame && !frame->text);
-    const auto png = *makeFrame(7, 100).png;
-    // Number 7, 640 by 960 pixels, big-endian; then the PNG bytes as they were.
-    EXPECT_EQ(frame->data, std::string("\0\0\0\x07\x02\x80\x03\xc0", 8) + png);
+    const auto png = *makeFrame(7, 100).bytes;
+    // Number 7, a keyframe (base 0), no input yet, 640 by 960 pixels, the rectangle the whole
+    // screen, a PNG, big-endian; then the PNG bytes as they were.
+    EXPECT_EQ(frame->data, std::string("\0\0\0\x07\0\0\0\0\0\0\0\0\x02\x80\x03\xc0\0\0\0\0\x02\x80\x03\xc0\0\0", 26) + png);
 
     PageClient second(port);
     const json secondHello = second.readType("hello");
@@ -54,7 +55,7 @@ TEST_F(PageFixture, FrameHeadersAreBigEndianAndOnlyNewerFramesAreSent)
     backend.emitFrame(makeFrame((std::uint64_t(1) << 32) + 0x01020304, 8, 0x0a0b, 70000));
     const auto wrapped = client->read();
     ASSERT_TRUE(wrapped && !wrapped->text);
-    EXPECT_EQ(wrapped->data.substr(0, 8), std::string("\x01\x02\x03\x04\x0a\x0b\xff\xff", 8));
+    EXPECT_EQ(wrapped->data.substr(0, 26), std::string("\x01\x02\x03\x04\0\0\0\0\0\0\0\0\x0a\x0b\xff\xff\0\0\0\0\x0a\x0b\xff\xff\0\0", 26));
 
     backend.emitFrame(makeFrame((std::uint64_t(1) << 32) + 0x01020305));
     backend.emitFrame(makeFrame(3)); // older than what the client has: never sent
@@ -82,7 +83,7 @@ std::size_t framesUntil(PageClient& client, std::uint32_t last)
             return count;
         }
         EXPECT_GT(frame->number, previous);
-        EXPECT_EQ(frame->png, *makeFrame(frame->number, frame->png.size()).png);
+        EXPECT_EQ(frame->pixels, *makeFrame(frame->number, frame->pixels.size()).bytes);
         previous = frame->number;
         ++count;
         if (frame->number == last)
@@ -107,6 +108,100 @@ TEST_F(PageFixture, ASlowClientGetsOnlyTheNewestFramesAndHoldsUpNobody)
     EXPECT_GT(framesUntil(*fast, kFrames), 0u);
     // Now the slow one reads: newer frames only, ending with the newest, many skipped.
     EXPECT_LT(framesUntil(*slow, kFrames), kFrames);
+}
+
+// Frames after a keyframe only hold what changed: each client gets them as an unbroken thread,
+// where every change follows the frame it came after, or waits for a keyframe.
+void expectUnbrokenThread(const std::vector<ReceivedFrame>& frames)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(frames[i].number));
+        if (i == 0) {
+            EXPECT_EQ(frames[i].base, 0u) << "a client starts with a keyframe";
+            continue;
+        }
+        if (frames[i].base != 0) {
+            EXPECT_EQ(frames[i].base, frames[i - 1].number);
+        }
+        EXPECT_GT(frames[i].number, frames[i - 1].number);
+    }
+}
+
+std::vector<ReceivedFrame> framesThrough(PageClient& client, std::uint32_t last)
+{
+    std::vector<ReceivedFrame> frames;
+    while (frames.empty() || frames.back().number != last) {
+        auto frame = client.readFrame();
+        if (!frame) {
+            ADD_FAILURE() << "the connection ended before frame " << last;
+            break;
+        }
+        frames.push_back(std::move(*frame));
+    }
+    return frames;
+}
+
+TEST_F(PageFixture, ANewcomerGetsTheKeyframeAndTheChangesSinceInOrder)
+{
+    startServer();
+    backend.emitFrame(makeFrame(1));
+    backend.emitFrame(makeChange(2, 1));
+    backend.emitFrame(makeFrame(3));
+    backend.emitFrame(makeChange(4, 3));
+    backend.emitFrame(makeChange(5, 4));
+    auto client = connect();
+    const std::vector<ReceivedFrame> frames = framesThrough(*client, 5);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].number, 3u);
+    EXPECT_EQ(frames[2].x, 5u);
+    EXPECT_EQ(frames[2].w, 10u);
+    EXPECT_EQ(frames[2].format, 1u);
+    EXPECT_EQ(frames[2].pixels, *makeChange(5, 4).bytes);
+    expectUnbrokenThread(frames);
+    EXPECT_EQ(backend.keyframeRequests(), 0u);
+}
+
+TEST_F(PageFixture, AChangeToAFrameTheClientLacksIsHeldBackUntilAKeyframe)
+{
+    startServer();
+    auto client = connect();
+    ASSERT_TRUE(backend.waitForWatchers(1));
+    backend.emitFrame(makeFrame(1));
+    backend.emitFrame(makeChange(3, 2)); // frame 2 never came
+    backend.emitFrame(makeChange(4, 3));
+    ASSERT_TRUE(backend.waitForKeyframeRequests(1));
+    backend.emitFrame(makeFrame(5));
+    backend.emitFrame(makeChange(6, 5));
+    const std::vector<ReceivedFrame> frames = framesThrough(*client, 6);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1].number, 5u);
+    expectUnbrokenThread(frames);
+    EXPECT_EQ(backend.keyframeRequests(), 1u) << "one request while waiting";
+}
+
+// Neither client reads while the phone emits (16 MB at once): both fall behind, neither sees a torn
+// picture.
+TEST_F(PageFixture, AClientThatFallsBehindOnChangesWaitsForAKeyframe)
+{
+    startServer();
+    auto slow = connect(64 * 1024);
+    auto fast = connect();
+    ASSERT_TRUE(backend.waitForWatchers(2));
+    constexpr std::uint32_t kChanges = 64;
+    constexpr std::size_t kChangeBytes = 256 * 1024;
+    std::thread phone([&] {
+        backend.emitFrame(makeFrame(1, kChangeBytes));
+        for (std::uint32_t n = 2; n <= kChanges; ++n)
+            backend.emitFrame(makeChange(n, n - 1, kChangeBytes));
+    });
+    phone.join();
+    ASSERT_TRUE(backend.waitForKeyframeRequests(1));
+    backend.emitFrame(makeFrame(kChanges + 1));
+    const std::vector<ReceivedFrame> fastFrames = framesThrough(*fast, kChanges + 1);
+    expectUnbrokenThread(fastFrames);
+    const std::vector<ReceivedFrame> slowFrames = framesThrough(*slow, kChanges + 1);
+    expectUnbrokenThread(slowFrames);
+    EXPECT_LT(slowFrames.size(), std::size_t(kChanges)) << "changes it could not take were let go";
 }
 
 TEST_F(PageFixture, AClientThatLetsItsMessagesPileUpIsDropped)

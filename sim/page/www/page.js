@@ -13,7 +13,7 @@ const context = screen.getContext("2d");
 let socket = null;
 let driving = false;
 let clients = 0;
-let drawnFrame = -1;
+let drawnFrame = -1;            // the number of the frame the canvas shows
 let framesThisSecond = 0;
 let frameRate = 0;
 let retryDelay = 500;
@@ -25,7 +25,7 @@ function connect() {
   const scheme = location.protocol === "https:" ? "wss:" : "ws:";
   socket = new WebSocket(`${scheme}//${location.host}/ws`);
   socket.binaryType = "arraybuffer";
-  socket.onopen = () => { retryDelay = 500; closeReason = ""; drawnFrame = -1; clearTrace(); };
+  socket.onopen = () => { retryDelay = 500; closeReason = ""; drawnFrame = -1; awaitingKey = false; clearTrace(); };
   socket.onmessage = (event) => {
     if (event.data instanceof ArrayBuffer) showFrame(event.data);
     else receive(JSON.parse(event.data));
@@ -70,7 +70,7 @@ function updateStatus() {
     const others = clients - 1;
     text = (driving ? "connected, driving" : "connected, watching") +
       (others > 0 ? `; ${others} other ${others === 1 ? "client" : "clients"}` : "") +
-      `; ${frameRate} frames/s`;
+      `; ${frameRate} frames/s` + latencyText();
   }
   $("status").textContent = text;
   $("drive").hidden = !socket || driving;
@@ -92,25 +92,101 @@ setInterval(() => { frameRate = framesThisSecond; framesThisSecond = 0; updateSt
 
 // --- the screen ---------------------------------------------------------------------------------
 
+// A frame is the pixels of the rectangle that changed since frame `base` (a keyframe, base 0, is
+// the whole screen): a PNG, or plain RGBA bytes for a small change. PNGs decode ahead, but frames
+// are drawn strictly in the order they came, each change over the frame it follows; when the
+// thread breaks (a picture that does not decode), the page asks for a keyframe and draws nothing
+// until it comes. Plain pixels need no decoding: with nothing before them waiting, they are
+// drawn the moment they arrive.
+const HEADER_BYTES = 26;
+const FORMAT_RGBA = 1;
+let drawing = Promise.resolve();
+let decodesWaiting = 0;
+let awaitingKey = false;
+
 function showFrame(buffer) {
-  if (buffer.byteLength < 8) return;
-  const header = new DataView(buffer, 0, 8);
-  const number = header.getUint32(0);
-  const width = header.getUint16(4);
-  const height = header.getUint16(6);
-  const png = new Blob([new Uint8Array(buffer, 8)], { type: "image/png" });
-  createImageBitmap(png).then((bitmap) => {
-    // Decoding may finish out of order: never draw an older frame over a newer one.
-    if (number <= drawnFrame) { bitmap.close(); return; }
-    drawnFrame = number;
-    if (screen.width !== width || screen.height !== height) {
-      screen.width = width;
-      screen.height = height;
+  if (buffer.byteLength < HEADER_BYTES) return;
+  const header = new DataView(buffer, 0, HEADER_BYTES);
+  const frame = {
+    number: header.getUint32(0), base: header.getUint32(4), input: header.getUint32(8),
+    width: header.getUint16(12), height: header.getUint16(14),
+    x: header.getUint16(16), y: header.getUint16(18), w: header.getUint16(20), h: header.getUint16(22),
+    format: header.getUint16(24),
+  };
+  const pixels = new Uint8Array(buffer, HEADER_BYTES);
+  if (!frame.w || !frame.h || frame.format === FORMAT_RGBA) {
+    const image = frame.w && frame.h && pixels.length === frame.w * frame.h * 4
+      ? new ImageData(new Uint8ClampedArray(buffer, HEADER_BYTES), frame.w, frame.h) : null;
+    if (decodesWaiting === 0) draw(frame, image);
+    else drawing = drawing.then(() => draw(frame, image));
+    return;
+  }
+  decodesWaiting++;
+  const decoding = createImageBitmap(new Blob([pixels], { type: "image/png" })).catch(() => null);
+  drawing = drawing.then(() => decoding).then((bitmap) => { decodesWaiting--; draw(frame, bitmap); });
+}
+
+// `picture`: an ImageBitmap (closed here) or ImageData; null for a frame without a rectangle or
+// one whose pixels could not be read.
+function draw(frame, picture) {
+  const key = frame.base === 0;
+  if (key) awaitingKey = false;
+  const follows = key || (!awaitingKey && frame.base === drawnFrame);
+  if (!follows || (frame.w && frame.h && !picture)) {
+    if (picture instanceof ImageBitmap) picture.close();
+    if (!awaitingKey) {
+      awaitingKey = true;
+      send({ type: "keyframe" });
     }
-    context.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    framesThisSecond++;
-  }).catch(() => {});
+    return;
+  }
+  if (screen.width !== frame.width || screen.height !== frame.height) {
+    screen.width = frame.width;
+    screen.height = frame.height;
+  }
+  if (picture instanceof ImageData) {
+    context.putImageData(picture, frame.x, frame.y);
+  } else if (picture) {
+    // The rectangle's pixels replace what was there, transparent ones included.
+    context.clearRect(frame.x, frame.y, frame.w, frame.h);
+    context.drawImage(picture, frame.x, frame.y);
+    picture.close();
+  }
+  if (picture) framesThisSecond++;
+  drawnFrame = frame.number;
+  tookInput(frame.input, !!picture);
+}
+
+// --- how long a touch takes to show -------------------------------------------------------------
+// Each touch is numbered; a frame tells the newest touch the phone had taken when it drew it. From
+// the pointer event to the drawing of the first frame that shows it is the touch's latency (a
+// frame without a rectangle: the touch changed nothing, so nothing is measured).
+let touchSeq = 0;
+const touchTimes = new Map(); // seq -> the pointer event's time
+const latencies = [];          // the newest 500, in ms
+const LATENCIES_KEPT = 500;
+
+function tookInput(input, shown) {
+  if (!input) return;
+  const now = performance.now();
+  for (const [seq, time] of touchTimes) {
+    // Numbers only grow within a page; a newer page restarts them, and the phone takes the newest.
+    if (seq > input) continue;
+    if (shown) latencies.push(now - time);
+    touchTimes.delete(seq);
+  }
+  while (latencies.length > LATENCIES_KEPT) latencies.shift();
+}
+
+function latencyPercentile(p) {
+  if (!latencies.length) return NaN;
+  const sorted = [...latencies].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+}
+
+function latencyText() {
+  if (!latencies.length) return "";
+  return `; touch to screen ${Math.round(latencyPercentile(0.5))} ms (90%: ${Math.round(latencyPercentile(0.9))} ms)`;
 }
 
 // Where the pointer is on the phone, in screen points.
@@ -125,34 +201,49 @@ function pointOf(event) {
 
 let fingerDown = false;
 let pendingMove = null;
+let moveTimer = 0;
+let lastMoveSent = -Infinity;
+// Moves go at once, but no closer together than this: the phone sees the finger's path without a
+// flood of mouse events, and a move never waits for the page's next animation frame.
+const MOVE_SPACING_MS = 8;
 
-function touch(phase, point) {
-  send({ type: "touch", phase, x: point.x, y: point.y });
+function touch(phase, point, eventTime) {
+  const seq = ++touchSeq;
+  touchTimes.set(seq, eventTime);
+  if (touchTimes.size > 1000) touchTimes.delete(touchTimes.keys().next().value);
+  send({ type: "touch", phase, x: point.x, y: point.y, seq });
 }
 
-// Moves go at most once per animation frame: the phone sees the finger's path, not every mouse event.
 function flushMove() {
-  if (pendingMove) { touch("move", pendingMove); pendingMove = null; }
+  clearTimeout(moveTimer);
+  moveTimer = 0;
+  if (!pendingMove) return;
+  touch("move", pendingMove.point, pendingMove.time);
+  lastMoveSent = performance.now();
+  pendingMove = null;
 }
 
 screen.addEventListener("pointerdown", (event) => {
   if (!driving || event.button !== 0 || fingerDown) return;
   screen.setPointerCapture(event.pointerId);
   fingerDown = true;
-  touch("down", pointOf(event));
+  touch("down", pointOf(event), event.timeStamp);
   event.preventDefault();
 });
 screen.addEventListener("pointermove", (event) => {
   if (!fingerDown) return;
-  if (!pendingMove) requestAnimationFrame(flushMove);
-  pendingMove = pointOf(event);
+  // The newest position, timed from the oldest event it stands for.
+  pendingMove = { point: pointOf(event), time: pendingMove ? pendingMove.time : event.timeStamp };
+  const wait = lastMoveSent + MOVE_SPACING_MS - performance.now();
+  if (wait <= 0) flushMove();
+  else if (!moveTimer) moveTimer = setTimeout(flushMove, wait);
 });
 for (const [name, phase] of [["pointerup", "up"], ["pointercancel", "cancel"]]) {
   screen.addEventListener(name, (event) => {
     if (!fingerDown) return;
     fingerDown = false;
     flushMove();
-    touch(phase, pointOf(event));
+    touch(phase, pointOf(event), event.timeStamp);
   });
 }
 

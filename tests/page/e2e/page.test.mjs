@@ -17,6 +17,7 @@ import { chromium } from "playwright-core";
 const OMBREL = process.env.OMBREL ?? new URL("../../../build/bin/ombrel", import.meta.url).pathname;
 const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const folders = [];
+const measured = []; // touch-to-screen times of every drag, in ms
 const servers = [];
 let browser;
 
@@ -78,31 +79,28 @@ async function drag(page, from, to, { steps = 8, hold = 300 } = {}) {
   const start = await pointOnPage(page, from.x, from.y);
   await page.mouse.move(start.x, start.y);
   await page.mouse.down();
-  const latencies = [];
+  const measuredBefore = await page.evaluate(() => latencies.length);
   for (let i = 1; i <= steps; i++) {
     const p = await pointOnPage(page, from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
     const before = await page.evaluate(() => drawnFrame);
-    const sent = Date.now();
     await page.mouse.move(p.x, p.y);
     try {
       await page.waitForFunction((n) => drawnFrame > n, before, { timeout: 2000 });
-      latencies.push(Date.now() - sent);
     } catch {}
   }
   await page.waitForTimeout(hold);
   const end = await pointOnPage(page, to.x, to.y);
   await page.mouse.move(end.x, end.y);
   await page.mouse.up();
-  return latencies;
+  // The page's own measure: from each pointer event to the drawing of the first frame showing it.
+  measured.push(...(await page.evaluate((n) => latencies.slice(n), measuredBefore)));
 }
-
-const measured = [];
 
 test("a drag onto the unlock button unlocks the phone", async () => {
   const { address } = await servePhone();
   const page = await openPage(address);
   const { height } = await pointOnPage(page, 0, 0);
-  measured.push(...(await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 })));
+  await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 });
   await traced(page, "unlocked");
   await page.close();
 });
@@ -183,38 +181,78 @@ test("a setting changed in the pane shows at the next lock", async () => {
 test("the page shows the phone's own frame, pixel for pixel", async () => {
   const { address } = await servePhone();
   const page = await openPage(address);
-  await page.waitForTimeout(1500); // the phone at rest
-  // The newest frame as the phone sent it, taken by a second watcher on the same socket.
-  const frame = await page.evaluate(async () => {
-    const socket = new WebSocket(location.href.replace(/^http/, "ws") + "ws");
-    socket.binaryType = "arraybuffer";
-    const buffer = await new Promise((resolve) => socket.addEventListener("message", (e) => { if (e.data instanceof ArrayBuffer) resolve(e.data); }));
-    socket.close();
-    const bitmap = await createImageBitmap(new Blob([new Uint8Array(buffer, 8)], { type: "image/png" }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    canvas.getContext("2d").drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height, pixels: Array.from(canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data) };
-  });
+  // The thumb held halfway along the track: the canvas is the first keyframe with the changes of
+  // the drag drawn over it.
+  const { height } = await pointOnPage(page, 0, 0);
+  const start = await pointOnPage(page, 160, height - 78);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  for (let x = 170; x <= 220; x += 10) {
+    const p = await pointOnPage(page, x, height - 78);
+    await page.mouse.move(p.x, p.y);
+    await page.waitForTimeout(40);
+  }
+  await page.waitForTimeout(1500); // the phone at rest under the finger
+  assert.ok(await page.evaluate(() => drawnFrame > 1), "changes were drawn");
   // What the browser shows of the canvas, at one CSS pixel per frame pixel.
   await page.locator("#screen").evaluate((c) => { c.style.width = `${c.width}px`; c.style.height = `${c.height}px`; });
   const shot = await page.locator("#screen").screenshot();
-  const shown = await page.evaluate(async (bytes) => {
-    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    canvas.getContext("2d").drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height, pixels: Array.from(canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data) };
-  }, Array.from(shot));
-  assert.equal(shown.width, frame.width);
-  assert.equal(shown.height, frame.height);
-  let difference = 0;
-  for (let i = 0; i < frame.pixels.length; i++) difference += Math.abs(frame.pixels[i] - shown.pixels[i]);
-  const perChannel = difference / frame.pixels.length;
-  assert.ok(perChannel < 1, `mean difference ${perChannel} per channel`);
+  // Then the phone's whole screen as it is, taken by a second watcher that asks for a keyframe
+  // (which the page gets too: hence the screenshot first).
+  await page.evaluate(async () => {
+    const socket = new WebSocket(location.href.replace(/^http/, "ws") + "ws");
+    socket.binaryType = "arraybuffer";
+    const buffer = await new Promise((resolve) => {
+      let firstKey = -1;
+      socket.addEventListener("message", (e) => {
+        if (!(e.data instanceof ArrayBuffer)) return;
+        const header = new DataView(e.data, 0, 26);
+        if (header.getUint32(4) !== 0) return;
+        if (firstKey < 0) {
+          firstKey = header.getUint32(0);
+          socket.send(JSON.stringify({ type: "keyframe" }));
+        } else if (header.getUint32(0) > firstKey) {
+          resolve(e.data);
+        }
+      });
+    });
+    socket.close();
+    window.phoneFrame = await createImageBitmap(new Blob([new Uint8Array(buffer, 26)], { type: "image/png" }));
+  });
+  // Both pictures compared in the page: only the figures come back.
+  const compared = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const pixelsOf = (bitmap) => {
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext("2d").drawImage(bitmap, 0, 0);
+      return canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const shown = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const a = pixelsOf(window.phoneFrame), b = pixelsOf(shown);
+    let difference = 0, differing = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      let most = 0;
+      for (let c = 0; c < 4; c++) {
+        const d = Math.abs(a[i + c] - b[i + c]);
+        difference += d;
+        most = Math.max(most, d);
+      }
+      if (most > 8) differing++;
+    }
+    return { frame: [window.phoneFrame.width, window.phoneFrame.height], shown: [shown.width, shown.height], perChannel: difference / a.length, differing };
+  }, shot.toString("base64"));
+  assert.deepEqual(compared.shown, compared.frame);
+  // A change drawn a few pixels off leaves tens of thousands of pixels wrong; the screenshot's own
+  // rounding, a few dozen.
+  const pixels = compared.frame[0] * compared.frame[1];
+  assert.ok(compared.differing < pixels / 1000, `${compared.differing} pixels differ`);
+  assert.ok(compared.perChannel < 1, `mean difference ${compared.perChannel} per channel`);
+  await page.mouse.up();
   await page.close();
 });
 
 test("report: pointer event to frame on the page", () => {
   const sorted = [...measured].sort((a, b) => a - b);
   const p90 = sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.9))] : NaN;
-  console.log(`pointer to frame: ${sorted.length} moves, median ${sorted[Math.floor(sorted.length / 2)]} ms, 90th percentile ${p90} ms`);
+  console.log(`pointer event to the frame showing it: ${sorted.length} touches, median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, 90th percentile ${p90.toFixed(1)} ms`);
 });

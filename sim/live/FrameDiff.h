@@ -1,0 +1,26 @@
+#pragma once
+// What changed between two pictures of the screen: the smallest rectangle holding every pixel
+// that differs, and that rectangle cut out as a picture of its own (what a frame sends).
+
+#include "sim/render/Picture.h"
+
+#include <optional>
+#include <string>
+
+namespace ombrel::sim::live {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Nothing when the pictures are the same; the whole of `after` when their sizes differ.
+std::optional<PixelRect> changedRect(const Picture& before, const Picture& after);
+
+// The pixels of `rect`, which must lie inside the picture.
+Picture cut(const Picture& picture, PixelRect rect);
+
+// The pixels of `rect` as RGBA bytes, row by row, not premultiplied (as a canvas takes them).
+std::string rgbaBytes(const Picture& picture, PixelRect rect);
+
+} // namespace ombrel::sim::live

@@ -1,0 +1,74 @@
+// The rectangle a frame sends: every changed pixel inside it, nothing more, and the cut-out
+// pixels those of the picture.
+#include "sim/live/FrameDiff.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ombrel::sim::Picture;
+using ombrel::sim::live::PixelRect;
+
+Picture blank(int width, int height)
+{
+    return Picture { width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0xff000000u) };
+}
+
+TEST(FrameDiff, TheChangedRectangleHoldsEveryChangedPixelAndNoMore)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;
+        std::optional<PixelRect> expected;
+    } cases[] = {
+        { "nothing changed", {}, std::nullopt },
+        { "one pixel", { { 3, 4 } }, PixelRect { 3, 4, 1, 1 } },
+        { "the four corners", { { 0, 0 }, { 9, 0 }, { 0, 6 }, { 9, 6 } }, PixelRect { 0, 0, 10, 7 } },
+        { "a diagonal", { { 2, 5 }, { 7, 1 } }, PixelRect { 2, 1, 6, 5 } },
+        { "the last row's last pixel", { { 9, 6 } }, PixelRect { 9, 6, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture before = blank(10, 7), after = before;
+        for (auto [x, y] : c.changed)
+            after.pixels[std::size_t(y) * 10 + std::size_t(x)] = 0xffffffffu;
+        EXPECT_EQ(ombrel::sim::live::changedRect(before, after), c.expected);
+    }
+}
+
+TEST(FrameDiff, AnotherSizeIsAWholeNewPicture)
+{
+    EXPECT_EQ(ombrel::sim::live::changedRect(blank(10, 7), blank(7, 10)), (PixelRect { 0, 0, 7, 10 }));
+    EXPECT_EQ(ombrel::sim::live::changedRect(Picture {}, blank(4, 4)), (PixelRect { 0, 0, 4, 4 }));
+}
+
+TEST(FrameDiff, TheCutHoldsTheRectanglesPixels)
+{
+    Picture picture = blank(5, 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = std::uint32_t(i);
+    const Picture piece = ombrel::sim::live::cut(picture, { 1, 2, 3, 2 });
+    EXPECT_EQ(piece.width, 3);
+    EXPECT_EQ(piece.height, 2);
+    EXPECT_EQ(piece.pixels, (std::vector<std::uint32_t> { 11, 12, 13, 16, 17, 18 }));
+}
+
+// Plain pixels as a canvas takes them: red, green, blue, alpha, colours no longer premultiplied.
+TEST(FrameDiff, PlainPixelsAreRgbaAndNotPremultiplied)
+{
+    Picture picture = blank(3, 2);
+    picture.pixels = { 0xff102030u, 0x00000000u, 0x80400000u, 0xffffffffu, 0x01010101u, 0x7f7f7f7fu };
+    const std::string bytes = ombrel::sim::live::rgbaBytes(picture, { 0, 0, 3, 2 });
+    const std::string expected {
+        '\x10', '\x20', '\x30', '\xff', // opaque: as it is
+        0, 0, 0, 0, // transparent
+        '\x80', 0, 0, '\x80', // 0x40 premultiplied at half alpha: half red
+        '\xff', '\xff', '\xff', '\xff',
+        '\xff', '\xff', '\xff', '\x01',
+        '\xff', '\xff', '\xff', '\x7f',
+    };
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(ombrel::sim::live::rgbaBytes(picture, { 1, 1, 1, 1 }), std::string("\xff\xff\xff\x01", 4));
+}
+
+} // namespace
