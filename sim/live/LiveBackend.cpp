@@ -44,6 +44,9 @@ LiveBackend::~LiveBackend()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    m_watchdogWake.notify_all();
+    if (m_watchdog.joinable())
+        m_watchdog.join(); // answers what still waits with "stopping"
     stopChild(m_settings);
     stopChild(m_phone);
 }
@@ -111,6 +114,7 @@ std::optional<std::string> LiveBackend::start()
     }
     if (!spawn(m_phone, phone))
         return "the phone could not be started";
+    m_watchdog = std::thread([this] { expireWaiting(); });
     m_phone.reader = std::thread([this] { readPhone(); });
     if (spawn(m_settings, settings))
         m_settings.reader = std::thread([this] { readSettings(); });
@@ -126,44 +130,87 @@ bool LiveBackend::send(Child& child, const json& message)
     return writeAll(child.toChild, line.data(), line.size());
 }
 
-json LiveBackend::command(const json& message)
+void LiveBackend::command(const json& message, Reply reply)
 {
     const std::string type = message.value("type", "");
     Child& child = type == "pane" ? m_settings : m_phone;
-    // A touch is a finger's: it is delivered, never refused (the server checked its form), and
-    // waiting for the phone's word would hold every client's frames back meanwhile.
+    const char* notRunning = type == "pane" ? "the Settings application is not running" : "the phone is not running";
+    // A touch is a finger's: it is delivered, never refused (the server checked its form).
     if (type == "touch") {
-        if (!send(child, message))
-            return { { "ok", false }, { "error", "the phone is not running" } };
-        return { { "ok", true } };
+        reply(send(child, message) ? json { { "ok", true } } : json { { "ok", false }, { "error", notRunning } });
+        return;
     }
-    std::unique_lock lock(m_mutex);
-    const std::uint64_t id = m_nextId++;
-    lock.unlock();
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            reply({ { "ok", false }, { "error", "stopping" } });
+            return;
+        }
+        id = m_nextId++;
+        m_waiting[id] = { reply, std::chrono::steady_clock::now() + kAnswerTime };
+    }
     json sent = message;
     sent["id"] = id;
-    if (!send(child, sent))
-        return { { "ok", false }, { "error", type == "pane" ? "the Settings application is not running" : "the phone is not running" } };
-    lock.lock();
-    if (!m_replied.wait_for(lock, kAnswerTime, [&] { return m_replies.count(id) || m_stopping; }))
-        return { { "ok", false }, { "error", "no answer in time" } };
-    if (!m_replies.count(id))
-        return { { "ok", false }, { "error", "stopping" } };
-    json reply = std::move(m_replies[id]);
-    m_replies.erase(id);
-    reply.erase("type");
-    reply.erase("id");
-    return reply;
+    if (send(child, sent))
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_waiting.erase(id))
+            return; // answered meanwhile
+    }
+    reply({ { "ok", false }, { "error", notRunning } });
+}
+
+std::vector<page::Backend::Reply> LiveBackend::takeWaiting(bool all)
+{
+    std::vector<Reply> due;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (all || it->second.deadline <= now) {
+            due.push_back(std::move(it->second.reply));
+            it = m_waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return due;
+}
+
+void LiveBackend::expireWaiting()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (!m_stopping)
+            m_watchdogWake.wait_for(lock, std::chrono::seconds(1));
+        // Once stopping, nothing new waits (command refuses): one last round answers the rest.
+        const bool stopping = m_stopping;
+        std::vector<Reply> due = takeWaiting(stopping);
+        lock.unlock();
+        for (Reply& reply : due)
+            reply({ { "ok", false }, { "error", stopping ? "stopping" : "no answer in time" } });
+        if (stopping)
+            return;
+        lock.lock();
+    }
 }
 
 void LiveBackend::message(const json& m)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         const std::string type = m.value("type", "");
         if (type == "reply" && m.contains("id") && m["id"].is_number_unsigned()) {
-            m_replies[m["id"].get<std::uint64_t>()] = m;
-            m_replied.notify_all();
+            auto waiting = m_waiting.find(m["id"].get<std::uint64_t>());
+            if (waiting == m_waiting.end())
+                return; // answered already: out of time
+            Reply reply = std::move(waiting->second.reply);
+            m_waiting.erase(waiting);
+            lock.unlock();
+            json answer = m;
+            answer.erase("type");
+            answer.erase("id");
+            reply(std::move(answer));
             return;
         }
         if (type == "trace")

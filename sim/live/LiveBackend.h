@@ -12,6 +12,7 @@
 #include "sim/live/Records.h"
 #include "sim/page/Backend.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -42,8 +43,9 @@ public:
     // this process from then on, so a child that ends never takes the command with it.
     std::optional<std::string> start();
 
-    // A command of the page (touch, button, pane); waits for its answer (at most a few seconds).
-    nlohmann::json command(const nlohmann::json& message) override;
+    // A command of the page (touch, button, pane), written to its process at once; the answer
+    // comes from a reader thread (a touch's at once), or "no answer in time" after ten seconds.
+    void command(const nlohmann::json& message, Reply reply) override;
 
     int listen(FrameListener, MessageListener) override;
     void unlisten(int) override;
@@ -68,10 +70,18 @@ private:
     void stopChild(Child&);
 
     LiveOptions m_options;
+    struct Waiting {
+        Reply reply;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    void expireWaiting(); // the watchdog thread: answers commands past their deadline
+    std::vector<Reply> takeWaiting(bool all); // under m_mutex: the replies past their time, or all
+
     std::mutex m_mutex;
-    std::condition_variable m_replied;
-    std::map<std::uint64_t, nlohmann::json> m_replies;
+    std::condition_variable m_watchdogWake;
+    std::map<std::uint64_t, Waiting> m_waiting;
     std::uint64_t m_nextId = 1;
+    std::thread m_watchdog;
     // Listeners are called one call at a time, under their own lock (never the state's), so that
     // once unlisten returns its listener is not running and never will.
     std::mutex m_callMutex;

@@ -381,6 +381,9 @@ int runLivePhone(const LivePhoneOptions& options, int in, int out)
     Sender sender(out);
     // Made before the phone boots: views made from artwork take its size.
     Renderer renderer(defaultArtworkFolder());
+    // A finger waits on every frame: artwork at a new size (an icon growing) is scaled at first,
+    // drawn exactly once it stays.
+    renderer.answerAtOnce();
     host::BootOptions boot;
     boot.root = options.root;
     boot.libraryPath = options.library;

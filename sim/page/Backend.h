@@ -39,10 +39,13 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // A validated command from the driving client (see sim/page/README.md); answers
-    // {"ok":true,...} or {"ok":false,"error":"..."}. Called on the server's thread, which sends
-    // nothing to any client meanwhile: answer promptly.
-    virtual nlohmann::json command(const nlohmann::json& message) = 0;
+    // A validated command from the driving client (see sim/page/README.md), passed on to the
+    // phone before this returns, so commands reach it in the order given. `reply` is called once
+    // with {"ok":true,...} or {"ok":false,"error":"..."}, from any thread, possibly before this
+    // returns: the server never waits for an answer (a slow Settings page must not hold up the
+    // finger's touches or anyone's frames).
+    using Reply = std::function<void(nlohmann::json)>;
+    virtual void command(const nlohmann::json& message, Reply reply) = 0;
 
     // Everything the page shows besides frames: {"type":"trace","events":[...]},
     // {"type":"pane","page":{...}}, {"type":"state",...}; the server pushes each to every client.

@@ -22,7 +22,19 @@ std::shared_ptr<const std::string> textOf(const json& message)
 
 } // namespace
 
-Hub::Hub(Backend& backend, ServerOptions options) : m_backend(backend), m_options(std::move(options)) {}
+Hub::Hub(asio::io_context& io, Backend& backend, ServerOptions options)
+    : m_backend(backend), m_options(std::move(options)), m_link(std::make_shared<Link>())
+{
+    m_link->io = &io;
+    m_link->hub = this;
+}
+
+Hub::~Hub()
+{
+    std::lock_guard lock(m_link->mutex);
+    m_link->io = nullptr;
+    m_link->hub = nullptr;
+}
 
 TokenBucket::Clock::time_point Hub::now() const
 {
@@ -124,16 +136,31 @@ void Hub::received(Client& client, const std::string& data, bool text)
         refuse(client, "watching: another client drives", input.type, input.id);
         return;
     }
-    json answer;
+    // The answer comes back by way of the server's thread, to the client if it is still there.
+    std::weak_ptr<Client> weak = client.weak_from_this();
+    auto reply = [link = m_link, weak, id = input.id](json answer) {
+        std::lock_guard lock(link->mutex);
+        if (!link->io)
+            return;
+        asio::post(*link->io, [link, weak, id, answer = std::move(answer)]() mutable {
+            auto client = weak.lock();
+            if (client && link->hub)
+                link->hub->answer(*client, id, std::move(answer));
+        });
+    };
     try {
-        answer = m_backend.command(input.message);
+        m_backend.command(input.message, reply);
     } catch (const std::exception& error) {
-        answer = {{"ok", false}, {"error", std::string("the phone failed: ") + error.what()}};
+        reply({{"ok", false}, {"error", std::string("the phone failed: ") + error.what()}});
     }
+}
+
+void Hub::answer(Client& client, const json& id, json answer)
+{
     if (!answer.is_object())
         answer = {{"ok", false}, {"error", "the phone gave no answer"}};
     answer["type"] = "reply";
-    answer["id"] = input.id;
+    answer["id"] = id;
     send(client, answer);
 }
 

@@ -11,7 +11,10 @@
 #include "sim/page/ServerOptions.h"
 #include "sim/page/TokenBucket.h"
 
+#include "sim/page/Beast.h"
+
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,8 @@ class Client;
 
 class Hub {
 public:
-    Hub(Backend& backend, ServerOptions options);
+    Hub(asio::io_context& io, Backend& backend, ServerOptions options);
+    ~Hub();
 
     bool full() const { return m_clients.size() >= m_options.maxClients; }
     TokenBucket newBucket() const;
@@ -46,11 +50,20 @@ private:
     void send(Client& client, const nlohmann::json& message);
     void refuse(Client& client, const std::string& error, const nlohmann::json& request, const nlohmann::json& id);
     void announceDriver(const Client* except);
+    void answer(Client& client, const nlohmann::json& id, nlohmann::json answer);
 
     Backend& m_backend;
     ServerOptions m_options;
     std::vector<std::shared_ptr<Client>> m_clients; // oldest first
     const Client* m_driver = nullptr;
+    // What a backend's reply needs to reach the server's thread; cut when the hub closes, since a
+    // reply may come after the server has gone.
+    struct Link {
+        std::mutex mutex;
+        asio::io_context* io = nullptr;
+        Hub* hub = nullptr;
+    };
+    std::shared_ptr<Link> m_link;
 };
 
 } // namespace ombrel::sim::page

@@ -27,7 +27,7 @@ struct Server::State {
     int listener = 0;
     std::thread thread;
 
-    State(Backend& backend, const ServerOptions& options) : hub(backend, options) {}
+    State(Backend& backend, const ServerOptions& options) : hub(io, backend, options) {}
 };
 
 Server::Server(Backend& backend, ServerOptions options) : m_backend(backend), m_options(std::move(options)) {}

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <librsvg/rsvg.h>
 
@@ -91,8 +93,17 @@ cairo_surface_t* Artwork::surface(const std::string& name, int width, int height
     auto key = std::make_tuple(name, width, height);
     auto found = m_rendered.find(key);
     if (found != m_rendered.end()) {
-        found->second.lastFrame = m_frame;
-        return found->second.surface;
+        // A scaled stand-in asked for again in a later frame: the size has come to rest.
+        if (!found->second.scaled || found->second.lastFrame == m_frame) {
+            found->second.lastFrame = m_frame;
+            return found->second.surface;
+        }
+        drop(found);
+    } else if (m_scaleNewSizes) {
+        if (cairo_surface_t* scaled = scaledFromLargest(name, width, height)) {
+            keep(key, scaled, true);
+            return scaled;
+        }
     }
     const Source& s = source(name);
     if (!s.handle) {
@@ -102,6 +113,13 @@ cairo_surface_t* Artwork::surface(const std::string& name, int width, int height
         }
         return nullptr;
     }
+    cairo_surface_t* surface = render(s, name, width, height);
+    keep(key, surface, false);
+    return surface;
+}
+
+cairo_surface_t* Artwork::render(const Source& s, const std::string& name, int width, int height)
+{
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport { 0, 0, double(width), double(height) };
@@ -118,10 +136,53 @@ cairo_surface_t* Artwork::surface(const std::string& name, int width, int height
         g_error_free(error);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    surface = withoutAlphaWhenOpaque(surface);
-    m_bytes += std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(height);
-    m_rendered.emplace(key, Rendered { surface, m_frame });
+    return withoutAlphaWhenOpaque(surface);
+}
+
+cairo_surface_t* Artwork::scaledFromLargest(const std::string& name, int width, int height)
+{
+    cairo_surface_t* largest = nullptr;
+    long largestArea = 0;
+    for (auto it = m_rendered.lower_bound(std::make_tuple(name, 0, 0)); it != m_rendered.end() && std::get<0>(it->first) == name; ++it) {
+        const long area = long(std::get<1>(it->first)) * long(std::get<2>(it->first));
+        if (!it->second.scaled && area > largestArea) {
+            largest = it->second.surface;
+            largestArea = area;
+        }
+    }
+    if (!largest || width <= 0 || height <= 0)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(cairo_image_surface_get_format(largest), width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / double(cairo_image_surface_get_width(largest)), height / double(cairo_image_surface_get_height(largest)));
+    cairo_set_source_surface(cr, largest, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
     return surface;
+}
+
+void Artwork::keep(std::tuple<std::string, int, int> key, cairo_surface_t* surface, bool scaled)
+{
+    m_bytes += std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+    m_rendered.emplace(std::move(key), Rendered { surface, m_frame, scaled });
+}
+
+void Artwork::warm(double scale)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        const std::string name = entry.path().stem().string();
+        const Source& s = source(name);
+        const int width = int(std::lround(s.size.width * scale)), height = int(std::lround(s.size.height * scale));
+        if (!s.handle || width <= 0 || height <= 0 || m_rendered.count(std::make_tuple(name, width, height)))
+            continue;
+        keep(std::make_tuple(name, width, height), render(s, name, width, height), false);
+    }
 }
 
 void Artwork::drop(std::map<std::tuple<std::string, int, int>, Rendered>::iterator it)

@@ -37,6 +37,16 @@ public:
     // Drops the surfaces the frame just drawn did not use, once the cache holds more than it may.
     void endFrame();
 
+    // For a screen that must answer a finger at once: a size not yet rendered is first drawn by
+    // scaling the largest rendering of that artwork the cache holds (as a layer's contents are
+    // scaled while its transform animates), and rendered exactly when a later frame asks for the
+    // same size again (so a screen at rest has exact pixels). Off by default: pictures for files
+    // and tests are always exact.
+    void setScaleNewSizes(bool on) { m_scaleNewSizes = on; }
+    // Every artwork of the folder rendered once at `scale` pixels per point of its own size, so a
+    // first appearance has something to scale from.
+    void warm(double scale);
+
     const std::vector<std::string>& missing() const { return m_missing; }
     std::size_t cachedBytes() const { return m_bytes; }
 
@@ -48,7 +58,11 @@ private:
     struct Rendered {
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastFrame = 0;
+        bool scaled = false; // drawn from another size, until asked for again
     };
+    cairo_surface_t* render(const Source&, const std::string& name, int width, int height);
+    cairo_surface_t* scaledFromLargest(const std::string& name, int width, int height);
+    void keep(std::tuple<std::string, int, int> key, cairo_surface_t*, bool scaled);
     const Source& source(const std::string& name);
     void drop(std::map<std::tuple<std::string, int, int>, Rendered>::iterator);
 
@@ -58,6 +72,7 @@ private:
     std::vector<std::string> m_missing;
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
+    bool m_scaleNewSizes = false;
 };
 
 } // namespace ombrel::sim

@@ -71,6 +71,12 @@ Picture Renderer::render(const std::vector<uikit::Window*>& windows, quartz::Siz
     return picture;
 }
 
+void Renderer::answerAtOnce()
+{
+    m_artwork->setScaleNewSizes(true);
+    m_artwork->warm(m_scale);
+}
+
 const std::vector<std::string>& Renderer::missingArtwork() const { return m_artwork->missing(); }
 
 } // namespace ombrel::sim

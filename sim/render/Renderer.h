@@ -38,6 +38,9 @@ public:
     // as presented (frame, transform about its centre, opacity, hidden, background colour, image,
     // label text), at `scale` pixels per point. `screen` is the screen size in points.
     Picture render(const std::vector<uikit::Window*>& windows, quartz::Size screen);
+    // For the live page: artwork at a new size is scaled from a size already rendered until the
+    // size comes to rest (see Artwork::setScaleNewSizes), with every artwork rendered once now.
+    void answerAtOnce();
     // Image names asked for that have no artwork, in the order first seen (each is also reported
     // once on stderr: `ombrel: no artwork for "NAME"`).
     const std::vector<std::string>& missingArtwork() const;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <mutex>
@@ -41,6 +42,17 @@ struct Heard {
     }
 };
 
+// A command's answer, waited for (the backend answers from its own threads).
+json ask(LiveBackend& backend, const json& message)
+{
+    auto answered = std::make_shared<std::promise<json>>();
+    std::future<json> answer = answered->get_future();
+    backend.command(message, [answered](json reply) { answered->set_value(std::move(reply)); });
+    if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        return { { "ok", false }, { "error", "the test's patience ran out" } };
+    return answer.get();
+}
+
 class LivePhone : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +79,7 @@ protected:
         json message { { "type", "touch" }, { "phase", phase }, { "x", x }, { "y", y } };
         if (seq)
             message["seq"] = seq;
-        return backend->command(message);
+        return ask(*backend, message);
     }
     bool frameTook(std::uint32_t seq)
     {
@@ -102,10 +114,10 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
     EXPECT_GT(frames, 3u) << "frames while the icons moved";
 
     // A bad command is answered, and changes nothing.
-    json refused = backend->command({ { "type", "button" }, { "name", "fly" } });
+    json refused = ask(*backend, { { "type", "button" }, { "name", "fly" } });
     EXPECT_EQ(refused["ok"], false);
     EXPECT_NE(refused.value("error", "").find("unknown button"), std::string::npos);
-    json locked = backend->command({ { "type", "button" }, { "name", "lock" } });
+    json locked = ask(*backend, { { "type", "button" }, { "name", "lock" } });
     EXPECT_EQ(locked["ok"], true);
     EXPECT_TRUE(heard.waitFor([&] {
         for (auto it = heard.messages.rbegin(); it != heard.messages.rend(); ++it)
@@ -198,7 +210,7 @@ TEST_F(LivePhone, ARespringGoesOnInANewSpringBoard)
 {
     backend->watchers(1);
     ASSERT_TRUE(heard.waitFor([&] { return !heard.frames.empty(); }));
-    EXPECT_EQ(backend->command({ { "type", "button" }, { "name", "restart" } })["ok"], true);
+    EXPECT_EQ(ask(*backend, { { "type", "button" }, { "name", "restart" } })["ok"], true);
     ASSERT_TRUE(heard.waitFor([&] { return heard.traced("springBoardRestarted"); }));
     const std::uint64_t before = heard.frames.back().number;
     // The new SpringBoard takes touches and draws frames numbered after the old one's.
@@ -215,12 +227,12 @@ TEST_F(LivePhone, ThePaneBesideThePhoneShowsAndChangesSettings)
                 return true;
         return false;
     })) << "the pane's first page";
-    json shown = backend->command({ { "type", "pane" }, { "action", "show" }, { "path", { "Ombrel", "Track & Icons" } } });
+    json shown = ask(*backend, { { "type", "pane" }, { "action", "show" }, { "path", { "Ombrel", "Track & Icons" } } });
     EXPECT_EQ(shown["ok"], true);
-    json slid = backend->command(
+    json slid = ask(*backend, 
         { { "type", "pane" }, { "action", "slide" }, { "path", { "Ombrel", "Track & Icons" } }, { "row", "Thumb Size" }, { "value", 90.0 } });
     EXPECT_EQ(slid["ok"], true) << slid.dump();
-    json missing = backend->command({ { "type", "pane" }, { "action", "tap" }, { "path", { "Ombrel" } }, { "row", "Nowhere" } });
+    json missing = ask(*backend, { { "type", "pane" }, { "action", "tap" }, { "path", { "Ombrel" } }, { "row", "Nowhere" } });
     EXPECT_EQ(missing["ok"], false);
     // The last page the pane showed, as a new client would get it.
     bool paneSeen = false;

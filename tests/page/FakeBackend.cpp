@@ -31,11 +31,37 @@ Frame makeChange(std::uint64_t number, std::uint64_t base, std::size_t bytes)
     return frame;
 }
 
-nlohmann::json FakeBackend::command(const nlohmann::json& message)
+void FakeBackend::command(const nlohmann::json& message, Reply reply)
+{
+    nlohmann::json answer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(message);
+        answer = m_answer;
+        if (!m_heldType.empty() && message.value("type", "") == m_heldType) {
+            m_held.emplace_back(std::move(reply), std::move(answer));
+            return;
+        }
+    }
+    reply(std::move(answer));
+}
+
+void FakeBackend::holdAnswers(std::string type)
 {
     std::lock_guard lock(m_mutex);
-    m_commands.push_back(message);
-    return m_answer;
+    m_heldType = std::move(type);
+}
+
+void FakeBackend::releaseAnswers()
+{
+    std::vector<std::pair<Reply, nlohmann::json>> held;
+    {
+        std::lock_guard lock(m_mutex);
+        held.swap(m_held);
+        m_heldType.clear();
+    }
+    for (auto& [reply, answer] : held)
+        reply(std::move(answer));
 }
 
 int FakeBackend::listen(FrameListener frames, MessageListener messages)

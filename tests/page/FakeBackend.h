@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <mutex>
 
 namespace ombrel::page_testing {
@@ -20,7 +22,8 @@ Frame makeChange(std::uint64_t number, std::uint64_t base, std::size_t bytes = 3
 
 class FakeBackend : public ombrel::sim::page::Backend {
 public:
-    nlohmann::json command(const nlohmann::json& message) override;
+    // Answers at once, on the calling thread, unless answers to that type are held.
+    void command(const nlohmann::json& message, Reply reply) override;
     int listen(FrameListener frames, MessageListener messages) override;
     void unlisten(int id) override;
     std::vector<Frame> currentFrames() override;
@@ -34,6 +37,10 @@ public:
     void emitMessage(const nlohmann::json& message);
     void setState(std::vector<nlohmann::json> state);
     void setAnswer(nlohmann::json answer);
+    // Commands of `type` wait for their answers until releaseAnswers, which gives them from the
+    // test's thread (as a slow phone would, from its own).
+    void holdAnswers(std::string type);
+    void releaseAnswers();
 
     std::vector<nlohmann::json> commands();
     std::vector<std::size_t> watcherCounts();
@@ -56,6 +63,8 @@ private:
     std::vector<nlohmann::json> m_state;
     nlohmann::json m_answer = {{"ok", true}};
     std::vector<nlohmann::json> m_commands;
+    std::string m_heldType;
+    std::vector<std::pair<Reply, nlohmann::json>> m_held;
     std::vector<std::size_t> m_watcherCounts;
 };
 

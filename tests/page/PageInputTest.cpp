@@ -3,6 +3,9 @@
 
 #include "tests/page/PageFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace ombrel::page_testing {
 namespace {
 
@@ -49,6 +52,45 @@ TEST_F(PageFixture, EachFormOfInputReachesThePhoneAsSentAndItsAnswerComesBack)
     backend.setAnswer({{"ok", false}, {"error", "no keypad up"}, {"type", "mine"}});
     driver->sendText(R"({"type":"button","name":"passcode","code":"1234","id":"p1"})");
     EXPECT_EQ(driver->readType("reply"), (json{{"type", "reply"}, {"id", "p1"}, {"ok", false}, {"error", "no keypad up"}}));
+}
+
+// Until `done`; false after a minute (against hangs, not timing).
+template<class F>
+bool waitUntil(F&& done)
+{
+    for (int i = 0; i < 6000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+// The server never waits for the phone's answer: a Settings page slow to answer holds up no touch,
+// and an answer that comes after its client (or the server) has gone goes nowhere.
+TEST_F(PageFixture, ASlowAnswerHoldsUpNoTouch)
+{
+    startServer();
+    auto driver = connect();
+    backend.holdAnswers("pane");
+    driver->sendText(R"({"type":"pane","action":"show","path":[],"id":"slow"})");
+    driver->sendText(R"({"type":"touch","phase":"down","x":1,"y":2,"id":"touch"})");
+    EXPECT_EQ(driver->readType("reply")["id"], "touch");
+    EXPECT_EQ(backend.commands().size(), 2u) << "both reached the phone, in order";
+    EXPECT_EQ(backend.commands()[0]["type"], "pane");
+    backend.releaseAnswers();
+    EXPECT_EQ(driver->readType("reply")["id"], "slow");
+
+    backend.holdAnswers("pane");
+    driver->sendText(R"({"type":"pane","action":"show","path":[]})");
+    ASSERT_TRUE(waitUntil([&] { return backend.commands().size() == 3; }));
+    driver->closeAbruptly();
+    ASSERT_TRUE(backend.waitForWatchers(0));
+    backend.releaseAnswers(); // to no one
+    auto next = connect();
+    backend.holdAnswers("pane");
+    next->sendText(R"({"type":"pane","action":"show","path":[]})");
+    ASSERT_TRUE(waitUntil([&] { return backend.commands().size() == 4; }));
+    server->stop();
+    server.reset();
+    backend.releaseAnswers(); // after the server has gone
 }
 
 TEST_F(PageFixture, BadInputGetsAnErrorAndReachesNothing)
