@@ -1,9 +1,9 @@
 // The interactive page in a real browser (Debian's chromium, driven by playwright-core), as a person
 // uses it: the mouse drags the thumb onto the unlock button and the phone unlocks; the folder opens
 // and an application comes up; a passcode is typed on the page's keypad; a side panel is pulled in
-// and a contact tapped; a setting changed in the pane shows at the next lock; and what the page
-// shows is the phone's own frame, pixel for pixel. It also measures how long a pointer event takes
-// to reach the screen on the page (reported, never asserted).
+// and a contact tapped; a setting changed in the pane (a switch, a slider) shows at the next lock;
+// and what the page shows is the phone's own frame, pixel for pixel. It also measures how long a
+// pointer event takes to reach the screen on the page (reported, never asserted).
 //
 //   node --test page.test.mjs   (OMBREL: the built command; CHROMIUM: the browser, /usr/bin/chromium)
 import { test, after } from "node:test";
@@ -173,6 +173,42 @@ test("a setting changed in the pane shows at the next lock", async () => {
     const data = c.getContext("2d").getImageData(0, 40, c.width, 192).data;
     let sum = 0;
     for (let i = 0; i < data.length; i += 97) sum = (sum * 31 + data[i]) % 1000000007;
+    return sum !== b;
+  }, before, { timeout: 20000 });
+  await page.close();
+});
+
+test("a slider in the pane sets the thumb's size, shown at the next lock", async () => {
+  const { address, root } = await servePhone();
+  const page = await openPage(address);
+  await page.getByRole("button", { name: "Track & Icons" }).click();
+  const slider = page.getByRole("slider", { name: "Thumb Size" });
+  await slider.waitFor({ timeout: 20000 });
+  // What the track shows: a checksum of the band the thumb sits in.
+  const track = async () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, c.height - 260, c.width, 200).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 13) sum = (sum * 31 + data[i]) % 1000000007;
+    return sum;
+  });
+  const before = await track();
+  await slider.fill("110");
+  const stored = () => Number(execFileSync(OMBREL, ["settings", "--root", root, "get", "kTrackSize"]).toString().trim());
+  for (let i = 0; i < 100 && stored() !== 110; i++) await page.waitForTimeout(100);
+  assert.equal(stored(), 110);
+  // The pane shows the value the phone stored; the lock screen up keeps its look.
+  await page.waitForFunction(() => document.querySelector("#pane input[type=range][aria-label='Thumb Size']")?.value === "110", null, { timeout: 20000 });
+  assert.equal(await track(), before);
+  const { height } = await pointOnPage(page, 0, 0);
+  await drag(page, { x: 160, y: height - 78 }, { x: 275, y: height - 78 });
+  await traced(page, "unlocked");
+  await page.click("[data-button=lock]");
+  await page.waitForFunction(async (b) => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, c.height - 260, c.width, 200).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 13) sum = (sum * 31 + data[i]) % 1000000007;
     return sum !== b;
   }, before, { timeout: 20000 });
   await page.close();
