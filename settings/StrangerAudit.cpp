@@ -204,6 +204,10 @@ void addPanels(Builder& out, const Value& settings, const DeviceFacts& device)
                 + " and " + plural(reach.addresses, "address", "addresses") + " on a tap"
                             : "shows " + plural(std::size_t(device.playlists), "playlist name", "playlist names");
         e.offBy = offText(std::string(key) + " = None, or kSideViewSlideInWidth = 0", action);
+        // A panel refused, or asked first behind a passcode, shows a stranger none of its rows.
+        const bool opens = e.policy == LockedPolicy::Allow || (e.policy == LockedPolicy::Ask && !device.passcode);
+        if (!opens)
+            continue;
         const std::string via = std::string("a row of the ") + (left ? "left" : "right") + " panel";
         const std::string panelOff = std::string(key) + " = None, or " + kLockedPolicyKey + ' ' + action + " = refuse";
         auto inner = [&](const char* name, const char* title, std::size_t count, std::string effect) {

@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     fuzzCommand->add_option("--jobs", fuzz.jobs, "children at work at once (default: the number of cores)");
     fuzzCommand->add_option("--out", fuzz.out, "folder for the violation scenarios (default: .)");
     fuzzCommand->add_option("--time-limit", fuzz.timeLimit, "real seconds before a child counts as hung")->capture_default_str();
+    fuzzCommand->add_option("--settings", fuzz.settings, "a settings file every phone starts from; the sequences change no setting");
 
     ServeOptions serve;
     CLI::App* serveCommand = app.add_subcommand("serve", "the phone live in a browser, its settings pane beside it");

@@ -18,6 +18,7 @@
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
+#include "lockview/LockedActionGate.h"
 #include "lockview/OmbrelView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Touch.h"
@@ -94,6 +95,18 @@ bool canPull(const OmbrelView& view, bool right)
     return right ? view.isRightViewEnabled && view.rightSideView : view.isLeftViewEnabled && view.leftSideView;
 }
 
+// A panel shows what it holds from the first points of a pull, so the policy is asked as the
+// finger takes it; asked first, the panel comes in after the right passcode.
+bool mayPull(OmbrelView* view, bool right)
+{
+    runtime::WeakRef<OmbrelView> weak(view);
+    auto reveal = [weak, right] {
+        if (OmbrelView* v = weak.get())
+            runtime::send(v, right ? lockViewSelectors().revealRightView : lockViewSelectors().revealLeftView);
+    };
+    return askLockedAction(right ? "rightPanel" : "leftPanel", reveal) == GateAnswer::RunNow;
+}
+
 void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
 {
     const LockViewSelectors& ops = lockViewSelectors();
@@ -121,12 +134,13 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
     Geometry g(*view);
     Point loc = touchLocation(touches, view);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
+        view->grabRight = view->grabLeft = false;
         if (g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
-            grabSide(view, self, true);
+            if (mayPull(view, true))
+                grabSide(view, self, true);
         } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, ops.rightViewOpen) && canPull(*view, false)) {
-            grabSide(view, self, false);
-        } else {
-            view->grabRight = view->grabLeft = false;
+            if (mayPull(view, false))
+                grabSide(view, self, false);
         }
     }
     if (!g.inTrackZone(loc))
@@ -241,12 +255,21 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
     bool launch = tag == view->kLockApp || tag == view->kFolderApp;
     if (tag == view->kFolderApp)
         view->folderUnlock = true;
+    // The row's applications always ask for the passcode, so asking first changes nothing there;
+    // only a refusal keeps them shut.
+    if (launch && askLockedAction("apps", {}) != GateAnswer::RunNow)
+        launch = false;
     if (launch) {
         launchSelectedApplication(view, self);
     } else if (tag == view->kCam) {
-        view->shouldRainDownIcons = true;
-        view->deviceShouldUnlock = true;
-        services::openCamera();
+        runtime::WeakRef<OmbrelView> weak(view);
+        runLockedAction("camera", [weak] {
+            if (OmbrelView* v = weak.get()) {
+                v->shouldRainDownIcons = true;
+                v->deviceShouldUnlock = true;
+            }
+            services::openCamera();
+        });
     }
     if (launch || tag == view->kUnlock) {
         // A launch is always followed by the unlock, found application or not.
