@@ -273,6 +273,43 @@ std::vector<AuditEntry> strangerAudit(const Value& settings, const DeviceFacts& 
     return out.take();
 }
 
+DeviceFacts deviceFactsFromDescription(const Value& description)
+{
+    DeviceFacts facts;
+    auto flag = [](const Value& from, const char* key, bool absent) {
+        const Value* v = from.find(key);
+        return v ? v->boolValue() : absent;
+    };
+    if (const Value* version = description.find("SystemVersion"); version && version->asString())
+        facts.systemVersion = version->doubleValue();
+    facts.passcode = description.find("Passcode") != nullptr;
+    facts.everyCameraHasFlash = true;
+    if (const Value* cameras = description.find("Cameras"); cameras && cameras->asArray())
+        for (const Value& camera : *cameras->asArray()) {
+            const bool flash = flag(camera, "HasFlash", false);
+            ++facts.cameras;
+            facts.anyCameraHasFlash |= flash;
+            facts.everyCameraHasFlash &= flash;
+        }
+    if (const Value* accounts = description.find("Accounts"); accounts && accounts->asArray())
+        for (const Value& account : *accounts->asArray()) {
+            facts.facebookAccount |= account.asString() && *account.asString() == "facebook";
+            facts.twitterAccount |= account.asString() && *account.asString() == "twitter";
+        }
+    facts.canSendText = flag(description, "CanSendText", true);
+    facts.canSendMail = flag(description, "CanSendMail", true);
+    return facts;
+}
+
+std::optional<PanelKind> panelKindOfClass(std::string_view principalClass)
+{
+    if (principalClass == "ContactsView")
+        return PanelKind::Contacts;
+    if (principalClass == "PlaylistsView")
+        return PanelKind::Playlists;
+    return std::nullopt;
+}
+
 std::vector<std::string> auditedActions(const std::vector<AuditEntry>& entries)
 {
     std::vector<std::string> names;

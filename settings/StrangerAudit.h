@@ -8,7 +8,9 @@
 
 #include "platform/foundation/Value.h"
 #include "settings/LockedActions.h"
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrel {
@@ -48,6 +50,17 @@ struct AuditEntry {
     std::string offBy;             // which setting turns it off
     LockedPolicy policy = LockedPolicy::Allow;
 };
+
+// The simulated phone's description, as `ombrel init` writes it.
+inline constexpr const char* kDeviceDescriptionPath = "/var/ombrel/Device.plist";
+
+// The facts a device description holds (system version, passcode, cameras and their flashes,
+// social accounts, whether texts and mail can be sent); the panels and the phone's contents are the
+// caller's to add. Anything missing or of another kind counts as the phone without it.
+DeviceFacts deviceFactsFromDescription(const foundation::Value& description);
+
+// The delivered panel a plug-in's principal class names, if it is one.
+std::optional<PanelKind> panelKindOfClass(std::string_view principalClass);
 
 std::vector<AuditEntry> strangerAudit(const foundation::Value& settings, const DeviceFacts&);
 

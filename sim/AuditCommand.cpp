@@ -3,9 +3,8 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/services/addressbook/AddressBookStore.h"
-#include "platform/services/media/MediaLibraryStore.h"
 #include "plugins/PluginIdentifiers.h"
+#include "prefs/PhoneContents.h"
 #include "settings/SettingsStore.h"
 #include "sim/RootFolder.h"
 
@@ -19,19 +18,12 @@ using foundation::Value;
 
 namespace {
 
-constexpr const char* kDeviceDescription = "/var/ombrel/Device.plist";
 constexpr const char* kSideViews = "/Library/Ombrel/SideViews";
 
 std::optional<Value> readDevicePlist(const std::string& devicePath)
 {
     std::optional<std::string> path = foundation::hostPath(devicePath);
     return path ? foundation::readPropertyList(*path) : std::nullopt;
-}
-
-bool flag(const Value& description, const char* key, bool absent)
-{
-    const Value* v = description.find(key);
-    return v ? v->boolValue() : absent;
 }
 
 // The delivered plug-ins are told by their principal class; a bundle of another plug-in is not
@@ -49,19 +41,11 @@ std::vector<InstalledPanel> installedPanels()
         std::optional<Value> info = foundation::readPropertyList((entry.path() / "Info.plist").string());
         const Value* principal = info ? info->find("NSPrincipalClass") : nullptr;
         const std::string* name = principal ? principal->asString() : nullptr;
-        if (name && *name == "ContactsView")
-            panels.push_back({ plugins::kContactsIdentifier, PanelKind::Contacts });
-        else if (name && *name == "PlaylistsView")
-            panels.push_back({ plugins::kPlaylistsIdentifier, PanelKind::Playlists });
+        std::optional<PanelKind> kind = name ? panelKindOfClass(*name) : std::nullopt;
+        if (kind)
+            panels.push_back({ *kind == PanelKind::Contacts ? plugins::kContactsIdentifier : plugins::kPlaylistsIdentifier, *kind });
     }
     return panels;
-}
-
-bool fileExists(const std::string& devicePath)
-{
-    std::optional<std::string> path = foundation::hostPath(devicePath);
-    std::error_code error;
-    return path && std::filesystem::exists(*path, error);
 }
 
 nlohmann::json entryJson(const AuditEntry& e)
@@ -75,45 +59,11 @@ nlohmann::json entryJson(const AuditEntry& e)
 
 std::optional<DeviceFacts> readDeviceFacts(std::ostream& err)
 {
-    DeviceFacts facts;
-    const Value description = readDevicePlist(kDeviceDescription).value_or(Value::dictionary());
-    if (const Value* version = description.find("SystemVersion"); version && version->asString())
-        facts.systemVersion = Value::string(*version->asString()).doubleValue();
-    facts.passcode = description.find("Passcode") != nullptr;
-    facts.everyCameraHasFlash = true;
-    if (const Value* cameras = description.find("Cameras"); cameras && cameras->asArray())
-        for (const Value& camera : *cameras->asArray()) {
-            const bool flash = flag(camera, "HasFlash", false);
-            ++facts.cameras;
-            facts.anyCameraHasFlash |= flash;
-            facts.everyCameraHasFlash &= flash;
-        }
-    if (const Value* accounts = description.find("Accounts"); accounts && accounts->asArray())
-        for (const Value& account : *accounts->asArray()) {
-            facts.facebookAccount |= account.asString() && *account.asString() == "facebook";
-            facts.twitterAccount |= account.asString() && *account.asString() == "twitter";
-        }
-    facts.canSendText = flag(description, "CanSendText", true);
-    facts.canSendMail = flag(description, "CanSendMail", true);
+    DeviceFacts facts = deviceFactsFromDescription(readDevicePlist(kDeviceDescriptionPath).value_or(Value::dictionary()));
     facts.panels = installedPanels();
-    if (fileExists(addressbook::kAddressBookPath)) {
-        auto people = addressbook::readPeople();
-        auto favourites = addressbook::readFavorites();
-        if (!people || !favourites) {
-            err << "ombrel audit: cannot read the address book\n";
-            return std::nullopt;
-        }
-        for (const addressbook::PersonRecord& p : *people)
-            facts.people.push_back({ p.phoneNumbers, p.emails });
-        facts.favourites = int(favourites->size());
-    }
-    if (fileExists(media::kMediaLibraryPath)) {
-        auto playlists = media::readPlaylists();
-        if (!playlists) {
-            err << "ombrel audit: cannot read the media library\n";
-            return std::nullopt;
-        }
-        facts.playlists = int(playlists->size());
+    if (std::string unreadable = prefs::addPhoneContents(facts); !unreadable.empty()) {
+        err << "ombrel audit: cannot read " << unreadable << '\n';
+        return std::nullopt;
     }
     return facts;
 }
