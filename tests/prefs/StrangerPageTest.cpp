@@ -31,8 +31,8 @@ TEST_F(LockedScreenAccess, ShowsWhatAStrangerCanDoOnThisPhone)
     } cases[] = {
         { "Camera", "Refused", "the camera button" },
         { "Right Panel: Contacts", "Allowed", "38 contact names" },
-        { "Calls", "Ask First", "dials any of" },
-        { "Applications", "Allowed", "opens one of" },
+        { "Calls", "Ask First", "Dials any of" },
+        { "Applications", "Allowed", "one of 6 applications" },
     };
     for (const Shown& c : cases) {
         SCOPED_TRACE(c.header);
