@@ -86,6 +86,10 @@ int runAudit(const AuditOptions& options, std::ostream& out, std::ostream& err)
     out << "On the locked screen, a person without the passcode" << (facts->passcode ? "" : " (none is set)") << " can reach:\n";
     for (const AuditEntry& e : entries) {
         out << "\n" << e.title << (e.action.empty() ? "" : std::string(" [") + e.action + ", " + policyWord(e.policy) + "]") << '\n';
+        if (e.policy == LockedPolicy::Refuse)
+            out << "  refused: does nothing\n";
+        else if (e.policy == LockedPolicy::Ask && facts->passcode)
+            out << "  asks first: only after the right passcode\n";
         for (const std::string& way : e.ways)
             out << "  reached by " << way << '\n';
         out << "  " << e.effect << '\n';
