@@ -71,6 +71,8 @@ struct Geometry {
     bool inLeftStrip(Point p) const { return inStripRows(p) && p.x < std::trunc(sw); }
 };
 
+constexpr const char* kCameraApplication = "com.apple.camera";
+
 OmbrelView* activeLockView()
 {
     ProcessState& state = processState();
@@ -219,12 +221,9 @@ void withdrawPendingApplication()
     state.pendingApplication = nullptr;
 }
 
-void launchSelectedApplication(OmbrelView* view, Object* stockView)
+// The application comes to the front once the unlock under way ends.
+void launchAfterUnlock(Object* app, Object* stockView)
 {
-    Object* icon = services::iconOfIconView(view->currentlySelectedIcon.get());
-    if (!icon)
-        return;
-    Object* app = services::applicationWithDisplayIdentifier(services::applicationBundleID(icon));
     if (!app)
         return;
     ProcessState& state = processState();
@@ -232,6 +231,13 @@ void launchSelectedApplication(OmbrelView* view, Object* stockView)
     state.pendingApplication = app;
     if (state.systemVersion < 6.0)
         services::pushLaunch(state.displayStack.get(), app);
+}
+
+void launchSelectedApplication(OmbrelView* view, Object* stockView)
+{
+    Object* icon = services::iconOfIconView(view->currentlySelectedIcon.get());
+    if (icon)
+        launchAfterUnlock(services::applicationWithDisplayIdentifier(services::applicationBundleID(icon)), stockView);
 }
 
 void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
@@ -262,14 +268,17 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
     if (launch) {
         launchSelectedApplication(view, self);
     } else if (tag == view->kCam) {
-        runtime::WeakRef<OmbrelView> weak(view);
-        runLockedAction("camera", [weak] {
-            if (OmbrelView* v = weak.get()) {
-                v->shouldRainDownIcons = true;
-                v->deviceShouldUnlock = true;
-            }
+        // Asked first, the camera comes as the Camera application once the right passcode has
+        // unlocked the phone: the lock screen's camera would open over a lock screen going away.
+        runtime::WeakRef<Object> stockView(self);
+        auto cameraApplication = [stockView] {
+            launchAfterUnlock(services::applicationWithDisplayIdentifier(kCameraApplication), stockView.get());
+        };
+        if (askLockedAction("camera", cameraApplication) == GateAnswer::RunNow) {
+            view->shouldRainDownIcons = true;
+            view->deviceShouldUnlock = true;
             services::openCamera();
-        });
+        }
     }
     if (launch || tag == view->kUnlock) {
         // A launch is always followed by the unlock, found application or not.
