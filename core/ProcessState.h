@@ -38,6 +38,9 @@
 //   facebookSheet, twitterSheet                           cleared: the social clean-up, lock view
 //                        owned; at most one sheet         teardown (forgetSocialSheet); read: the
 //                                                         social actions and clean-up, state report
+//   heldAction,          an action asked first, waiting   set: the locked-action gate; run and
+//   heldPerform          for the right passcode           cleared: a successful unlock attempt;
+//                                                         cleared: keypad hidden, activation
 //   doNotDisturb         the last do-not-disturb request  flipped and read: the do-not-disturb
 //                        was "on" (off at load; never     toggle (widgets/Toggles.cpp); lost with
 //                        read from the platform)          the process, as a restart loses it
@@ -51,6 +54,8 @@
 #include "platform/runtime/Ref.h"
 #include "platform/uikit/View.h"
 #include "platform/uikit/ViewController.h"
+#include <functional>
+#include <string>
 
 namespace ombrel {
 
@@ -79,6 +84,8 @@ struct ProcessState {
     runtime::Ref<uikit::View> socialHostingView;
     runtime::Ref<runtime::Object> facebookSheet, twitterSheet;
     bool doNotDisturb = false;
+    std::string heldAction;
+    std::function<void()> heldPerform;
 };
 
 ProcessState& processState();

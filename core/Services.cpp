@@ -13,7 +13,7 @@ namespace {
 struct Selectors {
     Sel sharedAwayController { "sharedAwayController" }, sharedInstance { "sharedInstance" };
     Sel cancelDimTimer { "cancelDimTimer" }, restartDimTimer { "restartDimTimer" };
-    Sel unlockWithSound { "unlockWithSound:" }, playLockSound { "playLockSound" };
+    Sel unlockWithSound { "unlockWithSound:" }, playLockSound { "playLockSound" }, isDeviceLocked { "isDeviceLocked" };
     Sel prewarmCamera { "_prewarmCamera" }, setupCameraSlideUpAnimation { "_setupCameraSlideUpAnimation" };
     Sel translateSlidingViewByY { "_translateSlidingViewByY:" }, activateCamera { "activateCamera" };
     Sel isShowingMediaControls { "isShowingMediaControls" }, isAndroidLockEnabled { "isAndroidLockEnabled" };
@@ -57,6 +57,7 @@ Object* stockLockView() { return runtime::send<Object*>(awayController(), sels()
 void cancelDimTimer() { runtime::send(awayController(), sels().cancelDimTimer); }
 void restartDimTimer() { runtime::send(awayController(), sels().restartDimTimer); }
 void unlockWithSound(bool sound) { runtime::send(awayController(), sels().unlockWithSound, sound); }
+bool isDeviceLocked() { return runtime::send<bool>(awayController(), sels().isDeviceLocked); }
 
 bool playLockSound()
 {

@@ -23,6 +23,8 @@ runtime::Object* stockLockView();
 void cancelDimTimer();
 void restartDimTimer();
 void unlockWithSound(bool sound);
+// Locked with a passcode: an unlock brings up the keypad.
+bool isDeviceLocked();
 bool playLockSound(); // SBSoundPreferences
 // _prewarmCamera, _setupCameraSlideUpAnimation, _translateSlidingViewByY: -600, activateCamera.
 void openCamera();

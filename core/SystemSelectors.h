@@ -57,7 +57,8 @@ namespace ombrel {
     S(revealLeftView, "revealLeftView")                                                            \
     S(revealRightView, "revealRightView")                                                          \
     S(hideLeftView, "hideLeftView")                                                                \
-    S(hideRightView, "hideRightView")
+    S(hideRightView, "hideRightView")                                                              \
+    S(runLockedAction, "runLockedAction:perform:")
 
 #define OMBREL_ENUMERATE_STOCK_LOCK_VIEW_SELECTORS(S)                                              \
     S(initializeOmbrel, "initializeOmbrel")                                                        \

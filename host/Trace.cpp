@@ -1,6 +1,7 @@
 #include "host/Trace.h"
 #include <sys/stat.h>
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/EventLog.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf8.h"
@@ -158,6 +159,12 @@ void Trace::listen(std::string lockViewClass, std::string settingsPath)
         fields["songs"] = playback.songs;
         record("musicPlaying", std::move(fields));
     });
+    foundation::setEventLogListener([this](const std::string& name, const foundation::EventFields& logged) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (const auto& [key, value] : logged)
+            fields[key] = foundation::repairedUTF8(value);
+        record(name, std::move(fields));
+    });
     listenToServices();
 }
 
@@ -188,6 +195,7 @@ void Trace::stopListening()
     foundation::NotificationCenter::defaultCenter().setPostListener({});
     foundation::setWriteListener({});
     media::setPlaybackListener({});
+    foundation::setEventLogListener({});
     uikit::setActionSheetListener({});
     services::setTelephonyListener({});
     services::setComposeListener({});

@@ -147,6 +147,7 @@ void OmbrelView::registerClass()
     addSideViewLoadingMethods(builder);
     addSideViewMotionMethods(builder);
     addStatusBarMethods(builder);
+    addLockedActionMethods(builder);
     builder.instancesOf<OmbrelView>()
         .method(lockViewSelectors().initWithFrame.name(), &initWithFrame)
         .method(lockViewSelectors().initWithFrameInWindow.name(), &initWithFrameInWindow)

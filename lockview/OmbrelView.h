@@ -124,6 +124,7 @@ public:
     static void addSideViewLoadingMethods(runtime::ClassBuilder&);
     static void addSideViewMotionMethods(runtime::ClassBuilder&);
     static void addStatusBarMethods(runtime::ClassBuilder&);
+    static void addLockedActionMethods(runtime::ClassBuilder&);
 
 protected:
     ~OmbrelView() override;

@@ -22,7 +22,6 @@ using ObjectList = std::vector<Ref<Object>>;
 namespace {
 
 ListController* me(Object* self) { return static_cast<ListController*>(self); }
-Specifier* asRow(Object* o) { return o && runtime::isKindOfClass(o, preferences::specifierClass()) ? static_cast<Specifier*>(o) : nullptr; }
 
 constexpr std::string_view kClassSuffix = "ListController";
 
@@ -146,6 +145,8 @@ runtime::ClassBuilder& pageMethods(runtime::ClassBuilder& b)
 }
 
 } // namespace
+
+Specifier* asRow(Object* o) { return o && runtime::isKindOfClass(o, preferences::specifierClass()) ? static_cast<Specifier*>(o) : nullptr; }
 
 bool registerListPages()
 {

@@ -15,9 +15,19 @@
 // file as it was. Choices of applications come from the installed applications; choices of
 // gesture actions from the widget list (GestureActions.h).
 
+namespace runtime {
+class Object;
+}
+namespace preferences {
+class Specifier;
+}
+
 namespace ombrel::prefs {
 
 inline constexpr const char* kSettingsDomain = "com.qx.ombrel";
+
+// The row a setter or getter was given, when it is one.
+preferences::Specifier* asRow(runtime::Object*);
 
 // Registers the six page classes; false when the Settings application's list class is missing.
 bool registerListPages();

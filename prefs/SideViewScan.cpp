@@ -63,6 +63,7 @@ std::vector<SideViewPlugin> scanSideViews()
             if (instance) {
                 plugin.identifier = text(instance.get(), k.identifier);
                 plugin.name = text(instance.get(), k.name);
+                plugin.className = principal->name();
                 plugin.usesSettings = runtime::respondsToSelector(instance.get(), k.shouldUseSettings)
                     && runtime::send<bool>(instance.get(), k.shouldUseSettings);
                 if (plugin.usesSettings) {

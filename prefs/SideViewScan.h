@@ -13,6 +13,7 @@ namespace ombrel::prefs {
 
 struct SideViewPlugin {
     std::string identifier, name;
+    std::string className;                         // its principal class
     bool usesSettings = false;                     // answers shouldUseSettings YES
     runtime::Class* settingsController = nullptr;  // its settings page class, when it has one
 };

@@ -6,6 +6,7 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzCommand.h"
 #include "sim/InitCommand.h"
+#include "sim/AuditCommand.h"
 #include "sim/NotesCommand.h"
 #include "sim/PlaylistsCommand.h"
 #include "sim/PrefsCommand.h"
@@ -140,6 +141,11 @@ int main(int argc, char** argv)
     notesCommand->add_option("--root", notesOptions.root, "device root folder");
     notesCommand->add_flag("--json", notesOptions.json, "print JSON, with each note's HTML body");
 
+    AuditOptions auditOptions;
+    CLI::App* auditCommand = app.add_subcommand("audit", "list what a person without the passcode can do on the locked screen");
+    auditCommand->add_option("--root", auditOptions.root, "device root folder");
+    auditCommand->add_flag("--json", auditOptions.json, "print JSON");
+
     FuzzOptions fuzz;
     fuzz.profile = std::string(kDefaultDeviceProfile);
     fuzz.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -153,6 +159,7 @@ int main(int argc, char** argv)
     fuzzCommand->add_option("--jobs", fuzz.jobs, "children at work at once (default: the number of cores)");
     fuzzCommand->add_option("--out", fuzz.out, "folder for the violation scenarios (default: .)");
     fuzzCommand->add_option("--time-limit", fuzz.timeLimit, "real seconds before a child counts as hung")->capture_default_str();
+    fuzzCommand->add_option("--settings", fuzz.settings, "a settings file every phone starts from; the sequences change no setting");
 
     ServeOptions serve;
     CLI::App* serveCommand = app.add_subcommand("serve", "the phone live in a browser, its settings pane beside it");
@@ -237,6 +244,8 @@ int main(int argc, char** argv)
         contacts.verb = contactsAdd->parsed() ? "add" : "list";
         return runContacts(contacts, std::cout, std::cerr);
     }
+    if (auditCommand->parsed())
+        return runAudit(auditOptions, std::cout, std::cerr);
     if (notesCommand->parsed())
         return runNotes(notesOptions, std::cout, std::cerr);
     if (playlistsCommand->parsed()) {

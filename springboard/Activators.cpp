@@ -3,6 +3,7 @@
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
+#include "lockview/LockedActionGate.h"
 #include "lockview/OmbrelView.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
@@ -153,11 +154,15 @@ void activateWidget(Object* self, Sel, std::int32_t position)
     if (position < 0 || std::size_t(position) >= list.size())
         return;
     const std::string& code = list[std::size_t(position)];
+    // The stock lock view stays for as long as a held action may wait (the lock screen's life).
+    runtime::WeakRef<Object> weakSelf(self);
     if (code == "torch") {
-        // Each call toggles every camera with a flash, once for each such camera.
-        for (const Ref<Object>& device : services::videoDevices())
-            if (services::hasFlash(device.get()))
-                runtime::send(self, sels().activatorTorchToggle);
+        runLockedAction(code, [weakSelf] {
+            // Each call toggles every camera with a flash, once for each such camera.
+            for (const Ref<Object>& device : services::videoDevices())
+                if (services::hasFlash(device.get()))
+                    runtime::send(weakSelf.get(), sels().activatorTorchToggle);
+        });
         return;
     }
     static const struct {
@@ -178,7 +183,7 @@ void activateWidget(Object* self, Sel, std::int32_t position)
     for (const auto& a : kActions)
         if (code == a.code) {
             if (!(a.sixOnly && belowSix()))
-                runtime::send(self, Sel(a.action));
+                runLockedAction(code, [weakSelf, action = Sel(a.action)] { runtime::send(weakSelf.get(), action); });
             return;
         }
 }

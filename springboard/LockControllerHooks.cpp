@@ -5,6 +5,7 @@
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
+#include "lockview/LockedActionGate.h"
 #include "lockview/OmbrelView.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
@@ -64,6 +65,7 @@ void setDeviceLocked(Object* self, Sel cmd, bool locked)
 void activate(Object* self, Sel cmd)
 {
     processState().pendingApplication = nullptr;
+    dropHeldAction();
     processState().lockScreen = true;
     SBAwayController_activate.callPrevious(self, cmd);
 }
@@ -77,6 +79,10 @@ void awayViewFinishedAnimatingOut(Object* self, Sel cmd, Object* argument)
 void finishedUnlockAttemptWithStatus(Object* self, Sel cmd, bool status)
 {
     SBAwayController_finishedUnlockAttemptWithStatus.callPrevious(self, cmd, status);
+    // An action asked first runs once the host has taken the right passcode, while its lock
+    // screen is still there (it animates out).
+    if (status)
+        runHeldAction();
     OmbrelView* view = currentLockView();
     if (view && status && view->trackSlider)
         view->trackSlider->setHidden(true);
@@ -84,6 +90,7 @@ void finishedUnlockAttemptWithStatus(Object* self, Sel cmd, bool status)
 
 void didAnimateLockKeypadOut(Object* self, Sel cmd)
 {
+    dropHeldAction();
     if (OmbrelView* view = currentLockView()) {
         runtime::send(view, lockViewSelectors().setShouldShowTrack, true);
         runtime::send(view, lockViewSelectors().prepareForRelock);

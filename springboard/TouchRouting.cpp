@@ -18,6 +18,7 @@
 #include "core/ProcessState.h"
 #include "core/Services.h"
 #include "core/SystemSelectors.h"
+#include "lockview/LockedActionGate.h"
 #include "lockview/OmbrelView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/Touch.h"
@@ -70,6 +71,8 @@ struct Geometry {
     bool inLeftStrip(Point p) const { return inStripRows(p) && p.x < std::trunc(sw); }
 };
 
+constexpr const char* kCameraApplication = "com.apple.camera";
+
 OmbrelView* activeLockView()
 {
     ProcessState& state = processState();
@@ -92,6 +95,18 @@ void grabSide(OmbrelView* view, Object* stockView, bool right)
 bool canPull(const OmbrelView& view, bool right)
 {
     return right ? view.isRightViewEnabled && view.rightSideView : view.isLeftViewEnabled && view.leftSideView;
+}
+
+// A panel shows what it holds from the first points of a pull, so the policy is asked as the
+// finger takes it; asked first, the panel comes in after the right passcode.
+bool mayPull(OmbrelView* view, bool right)
+{
+    runtime::WeakRef<OmbrelView> weak(view);
+    auto reveal = [weak, right] {
+        if (OmbrelView* v = weak.get())
+            runtime::send(v, right ? lockViewSelectors().revealRightView : lockViewSelectors().revealLeftView);
+    };
+    return askLockedAction(right ? "rightPanel" : "leftPanel", reveal) == GateAnswer::RunNow;
 }
 
 void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
@@ -121,12 +136,13 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
     Geometry g(*view);
     Point loc = touchLocation(touches, view);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
+        view->grabRight = view->grabLeft = false;
         if (g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
-            grabSide(view, self, true);
+            if (mayPull(view, true))
+                grabSide(view, self, true);
         } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, ops.rightViewOpen) && canPull(*view, false)) {
-            grabSide(view, self, false);
-        } else {
-            view->grabRight = view->grabLeft = false;
+            if (mayPull(view, false))
+                grabSide(view, self, false);
         }
     }
     if (!g.inTrackZone(loc))
@@ -205,12 +221,9 @@ void withdrawPendingApplication()
     state.pendingApplication = nullptr;
 }
 
-void launchSelectedApplication(OmbrelView* view, Object* stockView)
+// The application comes to the front once the unlock under way ends.
+void launchAfterUnlock(Object* app, Object* stockView)
 {
-    Object* icon = services::iconOfIconView(view->currentlySelectedIcon.get());
-    if (!icon)
-        return;
-    Object* app = services::applicationWithDisplayIdentifier(services::applicationBundleID(icon));
     if (!app)
         return;
     ProcessState& state = processState();
@@ -218,6 +231,13 @@ void launchSelectedApplication(OmbrelView* view, Object* stockView)
     state.pendingApplication = app;
     if (state.systemVersion < 6.0)
         services::pushLaunch(state.displayStack.get(), app);
+}
+
+void launchSelectedApplication(OmbrelView* view, Object* stockView)
+{
+    Object* icon = services::iconOfIconView(view->currentlySelectedIcon.get());
+    if (icon)
+        launchAfterUnlock(services::applicationWithDisplayIdentifier(services::applicationBundleID(icon)), stockView);
 }
 
 void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
@@ -241,12 +261,24 @@ void touchesEnded(Object* self, Sel cmd, Object* touches, Object* event)
     bool launch = tag == view->kLockApp || tag == view->kFolderApp;
     if (tag == view->kFolderApp)
         view->folderUnlock = true;
+    // The row's applications always ask for the passcode, so asking first changes nothing there;
+    // only a refusal keeps them shut.
+    if (launch && askLockedAction("apps", {}) != GateAnswer::RunNow)
+        launch = false;
     if (launch) {
         launchSelectedApplication(view, self);
     } else if (tag == view->kCam) {
-        view->shouldRainDownIcons = true;
-        view->deviceShouldUnlock = true;
-        services::openCamera();
+        // Asked first, the camera comes as the Camera application once the right passcode has
+        // unlocked the phone: the lock screen's camera would open over a lock screen going away.
+        runtime::WeakRef<Object> stockView(self);
+        auto cameraApplication = [stockView] {
+            launchAfterUnlock(services::applicationWithDisplayIdentifier(kCameraApplication), stockView.get());
+        };
+        if (askLockedAction("camera", cameraApplication) == GateAnswer::RunNow) {
+            view->shouldRainDownIcons = true;
+            view->deviceShouldUnlock = true;
+            services::openCamera();
+        }
     }
     if (launch || tag == view->kUnlock) {
         // A launch is always followed by the unlock, found application or not.

@@ -252,19 +252,29 @@ void clickedButton(Object* self, Sel, Object* sheet, std::int32_t index)
 {
     const Selectors& s = sels();
     auto [action, target] = contacts::buttonAction(runtime::send<std::string>(sheet, s.buttonTitleAtIndex, index));
+    Sel start = s.callNumber;
+    const char* name = "call";
     switch (action) {
     case ButtonAction::None:
         return;
     case ButtonAction::Call:
-        runtime::send(self, s.callNumber, target);
-        return;
+        break;
     case ButtonAction::Text:
-        runtime::send(self, s.textNumber, target);
-        return;
-    case ButtonAction::Mail:
-        runtime::send(self, s.sendEmail, target);
-        return;
+    case ButtonAction::Mail: {
+        // A phone that cannot send texts (or mail) starts nothing, so nothing asks.
+        const bool text = action == ButtonAction::Text;
+        const char* sheetClass = text ? "MFMessageComposeViewController" : "MFMailComposeViewController";
+        if (!runtime::send<bool>(hostClass(sheetClass), text ? s.canSendText : s.canSendMail)) {
+            runtime::send(me(self)->ombrelView(), s.trackDisabled);
+            return;
+        }
+        start = text ? s.textNumber : s.sendEmail;
+        name = text ? "message" : "mail";
+        break;
     }
+    }
+    runtime::WeakRef<Object> weak(self);
+    me(self)->runLockedAction(name, [weak, start, to = target] { runtime::send(weak.get(), start, to); });
 }
 
 std::string strippedString(Object*, Sel, std::string text) { return contacts::strippedString(text); }

@@ -105,7 +105,10 @@ void didSelectRow(Object* self, Sel, Object* table, Object* indexPath)
 {
     Object* cell = runtime::send<Object*>(table, sels().cellForRowAtIndexPath, indexPath);
     auto* title = static_cast<uikit::Label*>(runtime::send<Object*>(cell, sels().textLabel));
-    runtime::send(self, sels().playMusic, title ? title->text() : std::string());
+    runtime::WeakRef<Object> weak(self);
+    me(self)->runLockedAction("music", [weak, wanted = title ? title->text() : std::string()] {
+        runtime::send(weak.get(), sels().playMusic, wanted);
+    });
     runtime::send(me(self)->ombrelView(), sels().trackDisabled);
 }
 

@@ -269,6 +269,16 @@ Object* SideView::dequeueCell(Object* table, std::int32_t style)
 
 Object* SideView::ombrelView() const { return runtime::send<Object*>(superview(), sels().ombrelView); }
 
+void SideView::runLockedAction(const std::string& action, std::function<void()> perform) const
+{
+    static const Sel door("runLockedAction:perform:");
+    Object* lockView = ombrelView();
+    if (lockView && runtime::respondsToSelector(lockView, door))
+        runtime::send(lockView, door, action, std::move(perform));
+    else
+        perform();
+}
+
 runtime::ClassBuilder& startSkeletonClass(runtime::ClassBuilder& builder)
 {
     return builder.method("init", &init)

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 // The side-view plug-in skeleton: what both delivered plug-ins share, compiled into each bundle. A
 // plug-in is a view class whose instance fills a side panel with a list: 220 points wide, as tall
 // as the screen below the status bar, a dark translucent background, rows 60 points high. The
@@ -38,6 +40,10 @@ public:
     static runtime::Object* dequeueCell(runtime::Object* tableView, std::int32_t style);
     // The lock view, through the lock window's "ombrelView"; nothing before the panel is placed.
     runtime::Object* ombrelView() const;
+    // Runs what a row starts (a call, a message, music) through the lock view's allowed-while-locked
+    // door ("runLockedAction:perform:"), which may run it now, after the right passcode or never.
+    // A lock view without the door runs it at once, as before the door was there.
+    void runLockedAction(const std::string& action, std::function<void()> perform) const;
 };
 
 // Starts the plug-in's class with the skeleton's operations and fields up to `tableView`; the

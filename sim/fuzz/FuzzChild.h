@@ -34,6 +34,7 @@ struct SequenceRequest {
     int events = 0;                                // lines to make at random
     std::optional<std::vector<std::string>> body;  // these lines instead (the ending is made afresh)
     std::string templateRoot;                      // a root `init` made once, copied (else init runs)
+    bool fixedSettings = false;                    // the lines change no setting
     std::string folder;                            // the child's own folder, made and removed by the parent
 };
 

@@ -1,5 +1,8 @@
 #include "sim/fuzz/FuzzCommand.h"
 
+#include "settings/LockedActions.h"
+#include "settings/SettingsStore.h"
+
 #include "platform/foundation/FileManager.h"
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzChild.h"
@@ -115,12 +118,22 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         err << "ombrel fuzz: cannot make a device root in a temporary folder\n";
         return 1;
     }
+    if (!options.settings.empty()) {
+        std::error_code error;
+        const std::filesystem::path target = folder + "/device" + kSettingsFilePath;
+        if (!std::filesystem::is_regular_file(options.settings, error)
+            || !std::filesystem::copy_file(options.settings, target, std::filesystem::copy_options::overwrite_existing, error)) {
+            err << "ombrel fuzz: cannot use the settings file " << options.settings << '\n';
+            return 2;
+        }
+    }
     auto request = [&](std::uint64_t seed) {
         SequenceRequest r;
         r.seed = seed;
         r.profile = options.profile;
         r.passcode = options.passcode;
         r.templateRoot = folder + "/device";
+        r.fixedSettings = !options.settings.empty();
         // From 1 to max-events lines, drawn from the sequence's seed.
         r.events = 1 + int(seed % std::uint64_t(options.maxEvents));
         return r;
@@ -185,6 +198,18 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
     for (const char* path : paths)
         err << (path == paths[0] ? " " : ", ") << path << ' ' << reached[path];
     err << '\n';
+    // The actions of the locked screen that ran and that were refused, by name (the names
+    // `ombrel audit` lists), in the order of its table.
+    for (const char* kind : { "action", "refused" }) {
+        err << "ombrel fuzz: " << (std::string_view(kind) == "action" ? "actions reached:" : "actions refused:");
+        bool any = false;
+        for (const LockedAction& action : lockedActions())
+            if (std::size_t n = reached[std::string(kind) + ':' + action.name]) {
+                err << (any ? ", " : " ") << action.name << ' ' << n;
+                any = true;
+            }
+        err << (any ? "\n" : " none\n");
+    }
 
     // The first violation of each invariant is shrunk; the others are written as they came.
     std::map<int, bool> shrunkInvariant;

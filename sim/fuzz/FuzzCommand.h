@@ -20,6 +20,8 @@ struct FuzzOptions {
     int jobs = 1;                        // children at work at once
     std::string out = ".";               // where violation scenarios are written
     double timeLimit = 30;               // real seconds a child may take before it counts as hung
+    std::string settings;                // a settings file every phone starts from, kept by the
+                                         // sequences (none: the fresh phone's, changed at random)
 };
 
 // The seed of sequence `index` of a campaign.

@@ -47,10 +47,15 @@ std::string numberText(double value)
     return text;
 }
 
-EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> passcode)
+EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> passcode, bool fixedSettings)
     : m_random(seed)
     , m_passcode(std::move(passcode))
+    , m_fixedSettings(fixedSettings)
 {
+    if (fixedSettings) {
+        m_gesturesBound = true; // whatever the settings bind, the header's gestures come often
+        return;
+    }
     chooseQuickNote();
     choosePanels();
     chooseSocialGesture();
@@ -58,6 +63,7 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     // A process of its own each time: rare, so sequences stay quick. Drawn apart from the main
     // stream, so the sequences that visit no Settings application play as they did before.
     m_settingsVisit = std::mt19937_64(seed ^ 0x5e771e65ull)() % 100 < 8;
+    choosePolicy(seed);
 }
 
 void EventGenerator::chooseQuickNote()
@@ -562,6 +568,8 @@ std::string EventGenerator::next(const host::Device& device)
         return waitLine();
     if (r < 0.86)
         return "lock";
+    if (m_fixedSettings)
+        return waitLine();
     if (r < 0.93)
         return setLine();
     if (r < 0.98)

@@ -39,7 +39,10 @@ namespace ombrel::sim {
 
 class EventGenerator {
 public:
-    EventGenerator(std::uint64_t seed, std::optional<std::string> passcode);
+    // `fixedSettings`: the sequence changes no setting (no `set`, `setraw`, `garbage-settings`,
+    // panel, gesture or policy choices, no Settings application), so what it reaches is what the
+    // phone's settings offer (`ombrel fuzz --settings`).
+    EventGenerator(std::uint64_t seed, std::optional<std::string> passcode, bool fixedSettings = false);
 
     // The next line for the device as it is now.
     std::string next(const host::Device&);
@@ -59,6 +62,9 @@ private:
     std::string panelChoice();
     std::string gestureLine(const host::Device&);
     void chooseQuickActions();
+    // Now and then an allowed-while-locked policy (FuzzPolicy.cpp), drawn apart from the main
+    // stream so the sequences without one play as before.
+    void choosePolicy(std::uint64_t seed);
     // A visit to the Settings application (FuzzSettingsApp.cpp): the changes its row-list pages
     // offer, and one to three of them queued with a relock.
     struct PaneChange {
@@ -108,6 +114,7 @@ private:
     bool m_socialGesture = false; // the tap is bound to a Facebook or Twitter widget
     bool m_gesturesBound = false; // a set line bound a gesture code: header gestures come more often
     bool m_settingsVisit = false; // this sequence visits the Settings application once
+    bool m_fixedSettings = false;
     std::deque<std::string> m_queued; // lines planned ahead, played before anything else
 };
 

@@ -159,7 +159,7 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
         }
         // A new SpringBoard's lines are drawn afresh, from the seed and the restarts so far, so a
         // sequence replays the same.
-        EventGenerator events(request.seed + 0x9E3779B97F4A7C15ull * restarts, request.passcode);
+        EventGenerator events(request.seed + 0x9E3779B97F4A7C15ull * restarts, request.passcode, request.fixedSettings);
         Finger finger; // the old SpringBoard's touch died with it
         auto handOver = [&]() -> LifeEnd {
             at.player = player.state();
@@ -204,11 +204,16 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
     // What the sequence reached, by trace event (a notification by its name, a settings file the
     // Settings application wrote as "settingsApp"), so a campaign can tell which paths its
     // sequences took. The trace holds every life's.
+    // An action of the locked screen that ran or was refused counts by its name as well
+    // ("action:torch", "refused:camera"), so a campaign can be held against `ombrel audit`.
     std::map<std::string, std::size_t> reached;
-    for (const host::TraceEvent& e : device->trace())
+    for (const host::TraceEvent& e : device->trace()) {
         ++reached[e.name == "notificationPosted"                          ? e.fields.value("name", std::string("?"))
                 : e.name == "settingsWritten" && e.fields.contains("by") ? std::string("settingsApp")
                                                                          : e.name];
+        if (e.name == "actionRan" || e.name == "actionRefused")
+            ++reached[(e.name == "actionRan" ? "action:" : "refused:") + e.fields.value("action", std::string("?"))];
+    }
     for (const auto& [name, count] : reached)
         report(fd, "C " + std::to_string(count) + ' ' + oneLine(name));
     device.reset();

@@ -6,6 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/uikit/Window.h"
 #include "settings/DefaultSettings.h"
+#include "settings/LockedActions.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 #include "sim/scenario/Dump.h"
@@ -164,7 +165,7 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store", "status bar" };
+        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store", "status bar", "locked actions" };
     return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
@@ -263,16 +264,28 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
         if (e.name == "lockScreenShown") {
             m_unlockedSinceLock = false;
             m_authorised = false;
+            m_ranAsAsked = false;
+            m_askedAction.reset();
+        } else if (e.name == "actionAsked") {
+            m_askedAction = e.fields.value("action", std::string());
+            m_askedAuthorised = false;
+        } else if (e.name == "actionRan") {
+            if (auto v = checkLockedAction(e, at))
+                return v;
         } else if (e.name == "callDialled" || e.name == "messageComposeShown" || e.name == "mailComposeShown"
             || e.name == "composeFinished" || e.name == "musicPlaying" || e.name == "actionSheetShown") {
-            m_panelActionSinceRequest = e.name;
+            if (!m_ranAsAsked)
+                m_panelActionSinceRequest = e.name;
         } else if (e.name == "torchChanged" || e.name == "brightnessChanged" || e.name == "radioChanged"
             || e.name == "doNotDisturbRequested" || e.name == "noteSaved" || e.name == "noteSaveFailed"
             || e.name == "socialSheetShown" || e.name == "socialSheetFinished" || e.name == "springBoardRestarted") {
-            m_quickActionSinceRequest = e.name;
+            if (!m_ranAsAsked)
+                m_quickActionSinceRequest = e.name;
             if (e.name == "springBoardRestarted") {
                 // The new SpringBoard knows nothing of what the old one was asked.
-                m_authorised = m_unlockedSinceLock = m_successSinceRequest = false;
+                m_authorised = m_unlockedSinceLock = m_successSinceRequest = m_ranAsAsked = m_askedAuthorised = false;
+                m_askedAction.reset();
+                m_quickActionSinceRequest = e.name;
                 m_requestApplication.reset();
                 m_abandoned.clear();
                 m_panelActionSinceRequest.reset();
@@ -292,10 +305,13 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
             m_authorised = m_authorised || success;
             m_successSinceRequest = m_successSinceRequest || success;
             if (success) {
+                m_askedAuthorised = m_askedAction.has_value();
                 m_panelActionSinceRequest.reset();
                 m_quickActionSinceRequest.reset();
             }
         } else if (e.name == "passcodeKeypadHidden") {
+            if (!m_askedAuthorised)
+                m_askedAction.reset(); // dismissed: the held action is dropped
             if (!m_successSinceRequest && m_requestApplication)
                 m_abandoned.insert(*m_requestApplication);
         } else if (e.name == "unlocked") {
@@ -307,6 +323,7 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
                 return broken(12, "unlocked after " + *m_quickActionSinceRequest + " with no unlock asked for since" + at);
             m_authorised = false;
             m_unlockedSinceLock = true;
+            m_ranAsAsked = false;
         } else if (e.name == "applicationLaunched") {
             std::string id = e.fields.value("bundleID", "");
             if (!m_unlockedSinceLock)
@@ -319,6 +336,30 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
             if (auto v = injected(e))
                 return v;
     }
+    return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::checkLockedAction(const host::TraceEvent& e, const std::string& at)
+{
+    const std::string action = e.fields.value("action", std::string());
+    const bool asked = m_askedAuthorised && m_askedAction == action;
+    if (asked) {
+        // It runs as the unlock it asked for goes on: what it does before `unlocked` is no
+        // panel's or quick action's unlock (invariants 10 and 12).
+        m_askedAction.reset();
+        m_askedAuthorised = false;
+        m_ranAsAsked = true;
+        return std::nullopt;
+    }
+    // The policy as the file holds it now: no step both changes the file and runs an action.
+    std::optional<Value> settings;
+    if (auto path = foundation::hostPath(kSettingsFilePath))
+        settings = foundation::readPropertyList(*path);
+    const LockedPolicy policy = lockedPolicy(settings.value_or(Value::dictionary()), action);
+    if (policy == LockedPolicy::Refuse)
+        return broken(16, action + " ran while its policy refuses it" + at);
+    if (policy == LockedPolicy::Ask && m_passcode)
+        return broken(16, action + " ran before the right passcode while its policy asks first" + at);
     return std::nullopt;
 }
 
@@ -496,6 +537,9 @@ nlohmann::json InvariantChecker::state() const
         { "abandoned", m_abandoned },
         { "panelAction", optional(m_panelActionSinceRequest) },
         { "quickAction", optional(m_quickActionSinceRequest) },
+        { "askedAction", optional(m_askedAction) },
+        { "askedAuthorised", m_askedAuthorised },
+        { "ranAsAsked", m_ranAsAsked },
         { "rawKeys", m_rawKeys },
     };
     // Bytes written on purpose may be anything: kept as numbers, as JSON holds only UTF-8 text.
@@ -520,6 +564,9 @@ void InvariantChecker::restore(const nlohmann::json& j)
     m_abandoned = j.value("abandoned", std::set<std::string>());
     m_panelActionSinceRequest = optional("panelAction");
     m_quickActionSinceRequest = optional("quickAction");
+    m_askedAction = optional("askedAction");
+    m_askedAuthorised = j.value("askedAuthorised", false);
+    m_ranAsAsked = j.value("ranAsAsked", false);
     m_rawKeys = j.value("rawKeys", std::set<std::string>());
     if (auto it = j.find("garbage"); it != j.end() && it->is_array()) {
         std::vector<std::uint8_t> bytes = it->get<std::vector<std::uint8_t>>();

@@ -37,6 +37,10 @@
 //  15 status bar  unlocked, the status bar is the stock one again, whatever the lock screen did to
 //                it: the home screen's style (0), at the top (y 0), shown, its background at full
 //                opacity and no colour of its own
+//  16 locked     an action whose allowed-while-locked policy is ask-first or refused never runs
+//     actions    (`actionRan`) before the right passcode: only as the one asked for
+//                (`actionAsked`), after `unlockAttemptFinished success=true` followed; with no
+//                passcode on the phone, asking first has nobody to ask and a refused action never runs
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
@@ -57,7 +61,7 @@ class View;
 
 namespace ombrel::sim {
 
-inline constexpr int kInvariantCount = 15;
+inline constexpr int kInvariantCount = 16;
 
 struct Violation {
     int invariant = 0; // 1 to kInvariantCount
@@ -119,6 +123,7 @@ private:
     std::optional<Violation> checkStatusBarRestored(const host::Device&);
     std::optional<Violation> injected(const host::TraceEvent&) const;
     std::optional<Violation> checkParked(const host::Device&);
+    std::optional<Violation> checkLockedAction(const host::TraceEvent&, const std::string& at);
 
     std::optional<std::string> m_passcode;
     std::size_t m_seen = 0;
@@ -129,6 +134,9 @@ private:
     std::set<std::string> m_abandoned;
     std::optional<std::string> m_panelActionSinceRequest; // the last panel action's event since an unlock was asked
     std::optional<std::string> m_quickActionSinceRequest; // the same for quick actions
+    std::optional<std::string> m_askedAction; // held by the locked-action door since actionAsked
+    bool m_askedAuthorised = false;           // and a right passcode came after it
+    bool m_ranAsAsked = false;                // it ran; its unlock goes on
     std::optional<std::string> m_garbage; // bytes written on purpose, while the file holds them
     std::set<std::string> m_rawKeys;
     struct FileStamp {

@@ -1,0 +1,35 @@
+// The fuzzer's allowed-while-locked policies: about one sequence in six starts with a policy for a
+// few of the locked screen's actions (allowed, asked first or refused), now and then with names no
+// action has, words no policy has, or a value that is no dictionary at all, which all mean allowed.
+// The policy is read when an action is asked for, so no relock follows. Invariant 16 then holds the
+// sequence to it.
+#include "sim/fuzz/FuzzEvents.h"
+
+#include "settings/LockedActions.h"
+
+namespace ombrel::sim {
+
+void EventGenerator::choosePolicy(std::uint64_t seed)
+{
+    // A stream of its own: the main stream draws as it did, whatever is chosen here.
+    std::mt19937_64 random(seed ^ 0x90117c7e5ull);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    if (pick(100) >= 16)
+        return;
+    if (pick(10) == 0) {
+        const char* const malformed[] = { "setraw kAllowWhenLocked string refuse", "set kAllowWhenLocked [\"refuse\", \"ask\"]",
+            "setraw kAllowWhenLocked int 2", "set kAllowWhenLocked {\"torch\": 1, \"camera\": {\"policy\": \"refuse\"}}" };
+        m_queued.push_back(malformed[pick(std::size(malformed))]);
+        return;
+    }
+    const std::vector<LockedAction>& actions = lockedActions();
+    const char* const words[] = { "allow", "ask", "refuse", "ask", "refuse", "never", "" };
+    std::string entries;
+    for (std::size_t i = 0, n = 1 + pick(5); i < n; ++i) {
+        std::string name = pick(12) == 0 ? "flashlight" : actions[pick(actions.size())].name;
+        entries += (entries.empty() ? "" : ", ") + ("\"" + name + "\": \"" + words[pick(std::size(words))] + "\"");
+    }
+    m_queued.push_back("set kAllowWhenLocked {" + entries + "}");
+}
+
+} // namespace ombrel::sim
