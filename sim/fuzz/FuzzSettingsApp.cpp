@@ -64,7 +64,8 @@ std::vector<EventGenerator::PaneChange> EventGenerator::paneChanges()
         std::string label; // the row above: a slider's name
         for (const foundation::Value& row : *items.asArray()) {
             const std::string cell = text(row, "cell"), title = text(row, "label");
-            PaneChange change { path, {}, {} };
+            PaneChange change;
+            change.path = path;
             if (cell == "PSSwitchCell") {
                 change.verb = "tap";
                 change.words.push_back(title);
