@@ -35,6 +35,8 @@ namespace ombrel {
     S(deselectIcon, "deselectIcon")                                                                \
     S(focusIcon, "focusIcon:")                                                                     \
     S(unfocusIcon, "unfocusIcon:")                                                                 \
+    S(showLockBadgeForIcon, "showLockBadgeForIcon:")                                               \
+    S(hideLockBadge, "hideLockBadge")                                                              \
     S(showFolderAppsAtPoint, "showFolderAppsAtPoint:")                                             \
     S(popupAtPoint, "popupAtPoint:")                                                               \
     S(closePopupWithIconsAtPoint, "closePopupWithIcons:atPoint:")                                  \

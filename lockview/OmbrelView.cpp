@@ -100,6 +100,10 @@ void dealloc(Object* self, Sel cmd)
     v->setPopupApps = {};
     v->popupIcons.clear();
     v->currentlySelectedIcon = nullptr;
+    if (v->lockBadge) {
+        v->lockBadge->removeFromSuperview();
+        v->lockBadge = nullptr;
+    }
     // A social sheet still up goes with the lock view it lies over, and the responder guard with
     // the lock view whatever set it (a sheet, the quick note): left set, the next lock screen's
     // stock view would refuse first responder for good.
@@ -142,6 +146,7 @@ void OmbrelView::registerClass()
     addSlotMethods(builder);
     addIconMethods(builder);
     addSelectionMethods(builder);
+    addLockBadgeMethods(builder);
     addFolderMethods(builder);
     addAnimationMethods(builder);
     addSideViewLoadingMethods(builder);

@@ -24,7 +24,7 @@ using quartz::Rect;
 
 // View tags, set once by `initialize`.
 inline constexpr std::int32_t kCamTag = 1, kUnlockTag = 2, kFolderTag = 4, kTrackTag = 400, kLockAppTag = 500,
-                              kFolderAppTag = 600, kContactMinTag = 1001, kContactMaxTag = 1994,
+                              kFolderAppTag = 600, kLockBadgeTag = 700, kContactMinTag = 1001, kContactMaxTag = 1994,
                               kPlaylistMinTag = 2001, kWidgetMinTag = 3000, kWidgetMaxTag = 3100;
 
 enum class SideViewEdge { Left, Right };
@@ -55,6 +55,7 @@ public:
     runtime::Ref<uikit::View> popupView;
     runtime::Ref<uikit::ImageView> trackSlider;
     runtime::WeakRef<uikit::View> currentlySelectedIcon;
+    runtime::Ref<uikit::ImageView> lockBadge; // over the selected icon while it will ask for the passcode
     foundation::Value setApps, setPopupApps;
     std::vector<runtime::Ref<uikit::View>> popupIcons;
     runtime::WeakRef<uikit::View> selectedCell;
@@ -99,6 +100,11 @@ public:
     void animateIconsIn();
     void animateIconsOut();
     void rainDownIcons();
+    // The lock badge (LockBadge.cpp): shown at the corner of an icon the thumb is over when that icon
+    // will ask for the passcode, taken away with the selection.
+    bool lockBadgeApplies(std::int32_t tag) const;
+    void showLockBadgeForIcon(uikit::View*);
+    void hideLockBadge();
     // Whether a view's tag is one of the icon tags (lock buttons, row and folder applications, folder).
     bool isIconTag(std::int32_t) const;
 
@@ -119,6 +125,7 @@ public:
     static void addSlotMethods(runtime::ClassBuilder&);
     static void addIconMethods(runtime::ClassBuilder&);
     static void addSelectionMethods(runtime::ClassBuilder&);
+    static void addLockBadgeMethods(runtime::ClassBuilder&);
     static void addFolderMethods(runtime::ClassBuilder&);
     static void addAnimationMethods(runtime::ClassBuilder&);
     static void addSideViewLoadingMethods(runtime::ClassBuilder&);

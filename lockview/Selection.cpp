@@ -76,10 +76,12 @@ void OmbrelView::selectIconAtPoint(uikit::View* v)
         runtime::send(this, lockViewSelectors().showFolderAppsAtPoint, v->center());
     }
     runtime::send(this, lockViewSelectors().focusIcon, v);
+    runtime::send(this, lockViewSelectors().showLockBadgeForIcon, v);
 }
 
 void OmbrelView::deselectIcon()
 {
+    runtime::send(this, lockViewSelectors().hideLockBadge);
     if (uikit::View* selected = currentlySelectedIcon.get()) {
         runtime::send(this, lockViewSelectors().unfocusIcon, selected);
     }

@@ -62,4 +62,12 @@ LockedPolicy lockedPolicy(const foundation::Value& settings, std::string_view ac
     return policyFromWord(*entry->asString()).value_or(LockedPolicy::Allow);
 }
 
+bool asksForPasscode(const foundation::Value& settings, std::string_view action, bool passcodeSet)
+{
+    LockedPolicy policy = lockedPolicy(settings, action);
+    if (!passcodeSet || policy == LockedPolicy::Refuse)
+        return false;
+    return action == "apps" || policy == LockedPolicy::Ask;
+}
+
 } // namespace ombrel

@@ -17,6 +17,9 @@
 namespace ombrel {
 
 inline constexpr const char* kLockedPolicyKey = "kAllowWhenLocked";
+// A Boolean outside the default table, off when missing: while the thumb is over a target that will
+// ask for the passcode, the target shows a lock badge (`asksForPasscode` decides).
+inline constexpr const char* kLockBadgesKey = "kLockBadges";
 
 enum class LockedPolicy {
     Allow,  // runs at once, as it always did
@@ -39,5 +42,10 @@ std::optional<LockedPolicy> policyFromWord(std::string_view);
 
 // The policy of one action in a settings dictionary (any value; see above for what means allow).
 LockedPolicy lockedPolicy(const foundation::Value& settings, std::string_view action);
+
+// Whether starting `action` now would ask for the passcode: never without one or when refused; the
+// row's and the folder's applications (`apps`) always, as they open after the unlock; any other
+// action when it is asked first.
+bool asksForPasscode(const foundation::Value& settings, std::string_view action, bool passcodeSet);
 
 } // namespace ombrel

@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::int32_t kUnlockTag = 2, kFolderTag = 4, kTrackTag = 400, kLockAppTag = 500, kFolderAppTag = 600;
 constexpr std::uint64_t kDemoSeed = 2026; // the same fall at every run
+constexpr const char* kDemoPasscode = "1234";
 
 // The lock view's subviews with a tag, back to front.
 std::vector<uikit::View*> lockViewIcons(const host::Device& device, std::int32_t tag)
@@ -107,10 +108,13 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     } cleanup { temporary ? root : std::string() };
 
     std::ostringstream initOut;
-    if (int status = runInit({ root, options.profile, std::nullopt, false, std::nullopt, std::nullopt, { services::SLServiceTypeFacebook, services::SLServiceTypeTwitter } }, initOut, err); status != 0)
+    // A passcode and the lock badges: the icons under the thumb show that they will ask for it.
+    if (int status = runInit({ root, options.profile, std::string(kDemoPasscode), false, std::nullopt, std::nullopt, { services::SLServiceTypeFacebook, services::SLServiceTypeTwitter } }, initOut, err); status != 0)
         return status;
     std::ostringstream settingsOut;
     if (int status = runSettings({ root, "set", "kRightView", plugins::kContactsIdentifier, "", false }, settingsOut, err); status != 0)
+        return status;
+    if (int status = runSettings({ root, "set", "kLockBadges", "yes", "bool", false }, settingsOut, err); status != 0)
         return status;
     err << "ombrel demo: a fresh " << profile->name << " (" << profile->model << ", " << profile->systemVersion
         << ") in " << root << '\n';
@@ -213,7 +217,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     phase("across the icon row");
     film.film(0.5, finger.to(apps[0]->center()));
     film.film(0.25);
-    film.moment("On an icon: it grows, the rest shrink");
+    film.moment("On an icon: it grows, a lock badge shows");
     film.film(0.8, finger.to(apps.back()->center()));
     film.film(0.2);
 
@@ -237,9 +241,14 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     film.film(0.2);
     film.moment("Let go: the icons fall away");
     film.film(0.5);
+    phase("the passcode");
+    if (!device->enterPasscode(kDemoPasscode)) {
+        err << "ombrel demo: no passcode keypad came up after the release\n";
+        return 1;
+    }
     phase("the unlock");
     film.film(0.7);
-    film.moment("Unlocked: Settings comes up");
+    film.moment("The passcode unlocks: Settings comes up");
 
     std::size_t failedWrites = queue.wait();
     std::vector<std::pair<const Picture*, std::string>> sheetFrames;
@@ -263,13 +272,14 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err)
     std::optional<std::string> missing = missingStep(trace,
         { { "lockViewCreated" }, { "lockScreenShown" }, { "notificationPosted", "name", "sideViewDidOpen" },
             { "notificationPosted", "name", "sideViewDidClose" }, { "bulletinShown", "title", "Anna Haro" },
-            { "bulletinRemoved", "title", "Anna Haro" }, { "unlockRequested" }, { "unlocked" },
+            { "bulletinRemoved", "title", "Anna Haro" }, { "unlockRequested" }, { "passcodeKeypadShown" }, { "unlocked" },
             { "applicationLaunched", "bundleID", "com.apple.Preferences" } });
     out << "ombrel demo: " << profile->name << ", " << film.frameCount() << " frames at " << DemoRecorder::kFramesPerSecond
         << " per second (" << double(film.frameCount()) / DemoRecorder::kFramesPerSecond << " s of screen time)\n";
     out << "  happened      the lock screen came up; the contacts panel came in from the right edge and went\n"
            "                back; a message arrived and a swipe to the left cleared it; the thumb brought the icons in, crossed the row, opened the folder and chose\n"
-           "                Settings; the release rained the icons away, unlocked the phone and brought "
+           "                Settings, each icon with its lock badge; the release rained the icons away, the passcode\n"
+           "                unlocked the phone and brought "
         << state.frontApplication.value_or("nothing") << " to the front (" << trace.size() << " events)\n";
     out << "  frames        " << film.framePath(1) << " ... " << film.framePath(film.frameCount()) << '\n';
     out << "  contact sheet " << sheet << '\n';

@@ -24,6 +24,7 @@ def artworks():
     for suffix in track.THEMES:
         out.update(track.family(suffix))
     out["folder_sq"] = chrome.folder_square()
+    out["LockBadge"] = chrome.lock_badge()
     for bundle_id in icons.ICONS:
         out["AppIcon-" + bundle_id] = icons.app_icon(bundle_id)
     out.update(chrome.wallpapers())

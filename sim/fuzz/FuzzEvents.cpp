@@ -64,6 +64,7 @@ EventGenerator::EventGenerator(std::uint64_t seed, std::optional<std::string> pa
     // stream, so the sequences that visit no Settings application play as they did before.
     m_settingsVisit = std::mt19937_64(seed ^ 0x5e771e65ull)() % 100 < 8;
     choosePolicy(seed);
+    chooseLockBadges(seed);
 }
 
 void EventGenerator::chooseQuickNote()

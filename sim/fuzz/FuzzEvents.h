@@ -65,6 +65,8 @@ private:
     // Now and then an allowed-while-locked policy (FuzzPolicy.cpp), drawn apart from the main
     // stream so the sequences without one play as before.
     void choosePolicy(std::uint64_t seed);
+    // Now and then the lock badges turned on (FuzzPolicy.cpp), drawn apart from the main stream too.
+    void chooseLockBadges(std::uint64_t seed);
     // A visit to the Settings application (FuzzSettingsApp.cpp): the changes its row-list pages
     // offer, and one to three of them queued with a relock.
     struct PaneChange {

@@ -3,6 +3,9 @@
 // action has, words no policy has, or a value that is no dictionary at all, which all mean allowed.
 // The policy is read when an action is asked for, so no relock follows. Invariant 16 then holds the
 // sequence to it.
+//
+// About one sequence in four turns the lock badges on (`kLockBadges`); the lock view reads the key
+// when it is set up, so a person relocks. Invariant 17 then watches the badges.
 #include "sim/fuzz/FuzzEvents.h"
 
 #include "settings/LockedActions.h"
@@ -30,6 +33,16 @@ void EventGenerator::choosePolicy(std::uint64_t seed)
         entries += (entries.empty() ? "" : ", ") + ("\"" + name + "\": \"" + words[pick(std::size(words))] + "\"");
     }
     m_queued.push_back("set kAllowWhenLocked {" + entries + "}");
+}
+
+void EventGenerator::chooseLockBadges(std::uint64_t seed)
+{
+    // A stream of its own, as for the policy.
+    std::mt19937_64 random(seed ^ 0x10cbad9e5ull);
+    if (random() % 100 >= 25)
+        return;
+    for (const char* line : { "setraw kLockBadges bool true", "check unlockable", "lock", "wait 1" })
+        m_queued.push_back(line);
 }
 
 } // namespace ombrel::sim

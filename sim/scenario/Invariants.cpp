@@ -165,7 +165,7 @@ std::vector<uikit::View*> lockViewSubviews(const host::Device& device, std::int3
 const char* invariantName(int invariant)
 {
     static const char* const names[] = { "?", "passcode", "launch", "crash", "settled", "settings", "relocked", "leaks",
-        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store", "status bar", "locked actions" };
+        "unlockable", "parked", "panel actions", "restarted", "quick actions", "quick note", "notes store", "status bar", "locked actions", "lock badge" };
     return invariant >= 1 && invariant <= kInvariantCount ? names[invariant] : names[0];
 }
 
@@ -209,7 +209,26 @@ std::optional<Violation> InvariantChecker::afterStep(host::Device& device)
         return v;
     if (auto v = checkStatusBarRestored(device))
         return v;
+    if (auto v = checkLockBadge(device))
+        return v;
     return checkSettingsFile();
+}
+
+std::optional<Violation> InvariantChecker::checkLockBadge(const host::Device& device)
+{
+    constexpr std::int32_t kLockBadgeTag = 700;
+    std::vector<uikit::View*> badges = lockViewSubviews(device, kLockBadgeTag);
+    if (badges.empty())
+        return std::nullopt;
+    if (badges.size() > 1)
+        return broken(17, std::to_string(badges.size()) + " lock badges show at once");
+    if (!m_passcode)
+        return broken(17, "a lock badge shows on a phone without a passcode");
+    nlohmann::ordered_json dumped = dumpDevice(device);
+    const nlohmann::ordered_json& fields = dumped["lockView"];
+    if (!fields.is_object() || !field(fields, "isTracking") || !field(fields, "isIconSelected"))
+        return broken(17, "a lock badge shows with no icon held under the thumb");
+    return std::nullopt;
 }
 
 std::optional<Violation> InvariantChecker::checkStatusBarRestored(const host::Device& device)

@@ -41,6 +41,8 @@
 //     actions    (`actionRan`) before the right passcode: only as the one asked for
 //                (`actionAsked`), after `unlockAttemptFinished success=true` followed; with no
 //                passcode on the phone, asking first has nobody to ask and a refused action never runs
+//  17 lock badge at most one lock badge shows, and only on a phone with a passcode while the finger
+//                holds the thumb on an icon
 //
 // OMBREL_FUZZ_INJECT (a testing aid, for the fuzzer's own tests): "N:EVENT" makes invariant N fail
 // after any step that recorded trace event EVENT; "crash:EVENT" aborts the process there.
@@ -61,7 +63,7 @@ class View;
 
 namespace ombrel::sim {
 
-inline constexpr int kInvariantCount = 16;
+inline constexpr int kInvariantCount = 17;
 
 struct Violation {
     int invariant = 0; // 1 to kInvariantCount
@@ -121,6 +123,7 @@ private:
     std::optional<Violation> checkSettingsFile();
     std::optional<Violation> checkNotesStore();
     std::optional<Violation> checkStatusBarRestored(const host::Device&);
+    std::optional<Violation> checkLockBadge(const host::Device&);
     std::optional<Violation> injected(const host::TraceEvent&) const;
     std::optional<Violation> checkParked(const host::Device&);
     std::optional<Violation> checkLockedAction(const host::TraceEvent&, const std::string& at);

@@ -81,5 +81,23 @@ TEST_F(LockedScreenAccess, AChoiceStoresItsEntryAndKeepsTheOthers)
     EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
+// The switch stores its own key, outside the default table: a fresh file has none and shows it off.
+TEST_F(LockedScreenAccess, LockBadgesSwitchStoresItsOwnKey)
+{
+    boot();
+    EXPECT_EQ(setting("kLockBadges"), Value());
+    open({ "Ombrel", "Locked Screen Access" });
+    const host::SettingsRow* row = findRow(app->page(), "Lock Badges");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->kind, "switch");
+    EXPECT_EQ(row->shown, "OFF");
+    for (bool on : { true, false }) {
+        ASSERT_TRUE(app->tap("Lock Badges"));
+        EXPECT_EQ(setting("kLockBadges"), Value::boolean(on));
+        EXPECT_EQ(findRow(app->page(), "Lock Badges")->shown, on ? "ON" : "OFF");
+    }
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
 } // namespace
 } // namespace prefstest

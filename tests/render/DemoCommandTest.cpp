@@ -81,7 +81,7 @@ TEST_F(Demo, FilmsTheWholeJourneyOnBothPhones)
             EXPECT_LT(sum(pixel(*held, 630, middle)) * 3, sum(pixel(*first, 630, middle))) << c.profile << " row " << row << ": the panel's ground";
         }
 
-        // The trace: the launch comes after the unlock.
+        // The trace: the passcode asked for, then the unlock, then the launch.
         std::ifstream trace(out + "/trace.jsonl");
         std::vector<std::string> events;
         for (std::string line; std::getline(trace, line);) {
@@ -89,7 +89,8 @@ TEST_F(Demo, FilmsTheWholeJourneyOnBothPhones)
             events.push_back(event["event"].get<std::string>() + (event.contains("bundleID") ? " " + event["bundleID"].get<std::string>() : ""));
         }
         auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
-        EXPECT_LT(at("unlockRequested"), at("unlocked"));
+        EXPECT_LT(at("unlockRequested"), at("passcodeKeypadShown"));
+        EXPECT_LT(at("passcodeKeypadShown"), at("unlocked"));
         EXPECT_LT(at("unlocked"), at("applicationLaunched com.apple.Preferences"));
         EXPECT_LT(at("applicationLaunched com.apple.Preferences"), std::ptrdiff_t(events.size()));
 

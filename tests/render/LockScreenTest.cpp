@@ -1,6 +1,6 @@
 // The lock screen as the renderer draws it, on a device booted with the library and drawn from the
 // real artwork: the thumb at rest, icons shown by a touch and gone after the release, the theme's
-// artwork, the folder row. Points are read from the views' own frames.
+// artwork, the folder row, the lock badge. Points are read from the views' own frames.
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Window.h"
@@ -93,6 +93,36 @@ TEST_F(LockScreen, IconsShowWhileTheThumbIsHeldAndGoAfterTheRelease)
     Picture released = shot();
     for (std::size_t i = 0; i < icons.size(); ++i)
         EXPECT_EQ(compare(rest, released, shown[i]).inside, 0) << icons[i]->tag();
+}
+
+// With a passcode and the lock badges on, the thumb over an application brings its badge: drawn
+// inside the badge's own frame and nowhere else.
+TEST_F(LockScreen, LockBadgeIsDrawnInItsOwnFrame)
+{
+    makeRoot("iphone4s-5.1.1", "1234");
+    foundation::Value settings = storedSettings();
+    settings.set("kLockBadges", foundation::Value::boolean(true));
+    storeSettings(settings);
+    boot();
+    device->wait(0.5);
+    quartz::Point finger = centre(onScreen(*only(400)));
+    device->touchDown(finger.x, finger.y);
+    device->wait(0.5);
+    ASSERT_NE(only(500), nullptr);
+    quartz::Point app = only(500)->center();
+    device->touchMove(app.x + 1, app.y);
+    device->touchMove(app.x, app.y);
+    device->wait(0.5);
+    uikit::View* badge = only(700);
+    ASSERT_NE(badge, nullptr);
+    Rect frame = onScreen(*badge);
+    Picture with = shot();
+    badge->setHidden(true);
+    Picture without = shot();
+    Difference d = compare(with, without, frame);
+    EXPECT_GT(d.inside, d.area / 2);
+    EXPECT_EQ(d.outside, 0);
+    EXPECT_TRUE(renderer.missingArtwork().empty()) << renderer.missingArtwork().front();
 }
 
 TEST_F(LockScreen, StockSliderIsDrawnWhenTheTrackIsOff)

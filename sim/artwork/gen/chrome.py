@@ -170,6 +170,20 @@ def folder_square():
     return svg.text()
 
 
+def lock_badge():
+    """The lock view's lock badge: a small white padlock on a dark disc with a white rim, shown at
+    the corner of an icon that will ask for the passcode."""
+    svg = Svg(22, 22)
+    disc = svg.linear([(0, "#3b4656"), (1, "#10151c")])
+    svg.add(circle(11, 11.6, 10.4, fill=BLACK, fill_opacity=0.35),
+            circle(11, 11, 10.2, fill=WHITE),
+            circle(11, 11, 8.6, fill=disc),
+            path("M8.2 10V8.2a2.8 2.8 0 0 1 5.6 0V10", fill="none", stroke=WHITE, stroke_width=1.6),
+            rrect(6.6, 9.6, 8.8, 6.6, 1.3, fill=WHITE),
+            circle(11, 12.6, 1.1, fill="#10151c"))
+    return svg.text()
+
+
 def host_chrome():
     return {
         "LCDBarBackground": lcd_bar_background(),
