@@ -1,6 +1,7 @@
 #include "sim/scenario/SettingEdit.h"
 
 #include "settings/DefaultSettings.h"
+#include "settings/FeatureSettings.h"
 #include "settings/SettingsStore.h"
 #include "sim/scenario/ValueText.h"
 
@@ -27,6 +28,8 @@ SettingValue settingValue(const std::string& key, const std::string& text, const
     Value::Kind tableKind = defaultSettingKind(key);
     if (tableKind == Value::Kind::Null && isSlot(key))
         tableKind = Value::Kind::String;
+    if (tableKind == Value::Kind::Null)
+        tableKind = featureSettingKind(key);
     Value::Kind kind = tableKind;
     if (!typeName.empty()) {
         auto named = parseKindName(typeName);

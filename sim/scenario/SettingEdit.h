@@ -15,8 +15,9 @@ struct SettingValue {
     std::string error; // a sentence without a prefix, when there is no value
 };
 
-// Reads `text` as a value for `key`: with the kind of the default table; a key outside the table
-// needs `typeName` (bool, int, real or string), which must agree with the table when both exist.
+// Reads `text` as a value for `key`: with the kind of the default table or of the feature keys
+// outside it (settings/FeatureSettings.h); another key needs `typeName` (bool, int, real or
+// string), which must agree with the known kind when both exist.
 SettingValue settingValue(const std::string& key, const std::string& text, const std::string& typeName = {});
 
 // Loads the settings (defaults filled in), sets the key and writes the file atomically. False when

@@ -130,6 +130,10 @@ TEST_F(CliTest, SetGetDelete)
                 {"on", Value::boolean(true)}, {"order", Value::integer(2)}, {"scale", Value::real(0.5)}}),
             R"({ enabled = ("torch", "note"); on = true; order = 2; scale = 0.5; })"},
         {{"kList", "[]", "--type", "array"}, "kList", Value::array(), "()"},
+        // Feature keys outside the default table are known by their kinds too.
+        {{"kLockBadges", "yes"}, "kLockBadges", Value::boolean(true), "true"},
+        {{"kAllowWhenLocked", R"({"camera": "ask"})"}, "kAllowWhenLocked", Value::dictionary({{"camera", Value::string("ask")}}),
+            R"({ camera = "ask"; })"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"set"};

@@ -69,6 +69,7 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"home twice\n", 1, "expected: home"},
         {"set kTrackSize big\n", 1, "\"big\" is not a valid real for kTrackSize"},
         {"set kNoSuchKey 1\n", 1, "kNoSuchKey is not a known setting"},
+        {"set kLockBadges maybe\n", 1, "\"maybe\" is not a valid bool for kLockBadges"},
         {"set kWidgets {\"enabled\": [\"torch\", null]}\n", 1, "is not a valid dict for kWidgets"},
         {"set kTrackSize [75]\n", 1, "\"[75]\" is not a valid real for kTrackSize"},
         {"passcode\n", 1, "expected: passcode CODE"},

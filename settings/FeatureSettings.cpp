@@ -1,0 +1,24 @@
+#include "settings/FeatureSettings.h"
+
+#include "settings/LockedActions.h"
+
+namespace ombrel {
+
+using foundation::Value;
+
+Value::Kind featureSettingKind(std::string_view key)
+{
+    static const struct {
+        std::string_view key;
+        Value::Kind kind;
+    } kFeatures[] = {
+        { kLockedPolicyKey, Value::Kind::Dictionary },
+        { kLockBadgesKey, Value::Kind::Boolean },
+    };
+    for (const auto& feature : kFeatures)
+        if (key == feature.key)
+            return feature.kind;
+    return Value::Kind::Null;
+}
+
+} // namespace ombrel
