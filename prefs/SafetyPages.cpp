@@ -98,9 +98,11 @@ void leaveSafeMode(Object* self, Sel, Object*)
     preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, kSafeModeLeftKey, Value::real(foundation::now()));
     if (!stored)
         preferences::reportPreferenceError(stored.error);
-    static const Sel reload("reloadSpecifiers"), parent("parentController");
+    static const Sel reload("reloadSpecifiers"), parent("parentController"), leave("leaveSafeMode:");
     runtime::send(self, reload);
-    if (Object* opener = runtime::send<Object*>(self, parent); opener && runtime::respondsToSelector(opener, reload))
+    // The pane's root page under "Privacy & Safety" drops its banner too; the Settings
+    // application's own first page is not the pane's to reload.
+    if (Object* opener = runtime::send<Object*>(self, parent); opener && runtime::respondsToSelector(opener, leave))
         runtime::send(opener, reload);
 }
 

@@ -24,7 +24,7 @@ inline constexpr const char* kSafeModeGroupId = "SafeMode";
 std::vector<runtime::Ref<runtime::Object>> safeModeBanner(runtime::Object* page);
 
 // The action of the rows that leave safe mode: stores the key (a refusal is reported and the file
-// kept), then the page and the page it was opened from ask for their rows again.
+// kept), then the page, and the pane's page it was opened from, ask for their rows again.
 void leaveSafeMode(runtime::Object* page, runtime::Sel, runtime::Object* row);
 
 // The page's rows with the safe-mode rows put after the group row whose id is kSafeModeGroupId.
