@@ -1,5 +1,5 @@
 // Safe mode through the command, with a library whose replacement throws when the voice assistant
-// comes up (tests/springboard/AssistantCrash.cpp): diagnostic logs that are huge or not UTF-8 never
+// comes up (tests/springboard/ThrowingReplacement.cpp): diagnostic logs that are huge or not UTF-8 never
 // stop it, never crash SpringBoard, and lose nothing.
 
 #include "settings/SafeMode.h"
