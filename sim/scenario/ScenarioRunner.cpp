@@ -375,6 +375,7 @@ std::optional<int> runScenario(const Scenario& scenario, host::Device& device, c
     if (device.state().springBoardKilled) {
         // It crashed while starting: launchd starts it again, the scenario still where it was.
         if (++progress.startCrashes > kMaxStartCrashes) {
+            ScenarioPlayer(device, out, {}, progress.player).finish(); // the trace so far
             err << limits.command << ": " << name << ": SpringBoard crashed at each of " << kMaxStartCrashes
                 << " starts in a row\n";
             return 1;

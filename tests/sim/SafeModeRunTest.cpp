@@ -71,5 +71,25 @@ TEST(SafeModeRun, BadLogsNeverCrashAndAreNeverLost)
     }
 }
 
+// Without crash entries there is no safe mode: a library that crashes at every start, on a phone
+// whose log cannot be written, makes the run give up after 10 starts in a row instead of looping.
+TEST(SafeModeRun, ACrashAtEveryStartWithoutALogEndsTheRun)
+{
+    testing::TemporaryFolder folder("ombrel-safe-mode");
+    const std::string root = folder.path() + "/device";
+    ASSERT_EQ(ombrel({ "init", "--root", root }).status, 0);
+    // Folders with something in them where the log and its kept copy go: neither can be replaced.
+    for (const char* path : { "/var/mobile/log", "/var/mobile/log.bad" }) {
+        fs::create_directories(root + path);
+        testing::writeBytes(root + path + "/kept", "kept");
+    }
+    Result run = ombrel({ "run", "--root", root, "--library", OMBREL_CRASHING_AT_LOCK_LIBRARY, "-" }, "lock\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("SpringBoard crashed at each of 10 starts in a row"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("springBoardRestarted"), std::string::npos) << "launchd started it again";
+    for (const char* path : { "/var/mobile/log", "/var/mobile/log.bad" })
+        EXPECT_EQ(testing::fileBytes(root + path + "/kept").value_or(""), "kept") << path;
+}
+
 } // namespace
 } // namespace ombrel
