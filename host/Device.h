@@ -215,6 +215,13 @@ public:
     // nothing more.
     virtual void pressHome() = 0;
 
+    // An exception escaped what SpringBoard was doing; call it from the handler that caught it.
+    // As on the phone, the process's uncaught-exception handler reports it (a loaded library's
+    // writes its crash entry) and SpringBoard dies: the trace gains springBoardCrashed {name,
+    // reason}, and the device takes nothing more until launchd starts a new SpringBoard from
+    // `continuation()`, as after a kill.
+    virtual void crashed() = 0;
+
     virtual DeviceState state() const = 0;
 
     // The event trace since boot, in order.

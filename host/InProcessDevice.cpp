@@ -13,8 +13,10 @@
 #include "host/statusbar/StatusBar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Shell.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/foundation/SystemName.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Send.h"
@@ -127,8 +129,13 @@ public:
                 if (auto stack = makeDisplayStack())
                     sb.displayStacks.push_back(stack);
         }
-        lockDevice();
-        observe();
+        try {
+            lockDevice();
+            observe();
+        } catch (...) {
+            // A lock screen that cannot come up: SpringBoard dies at start, as a phone in a crash loop.
+            crashed();
+        }
         return {};
     }
 
@@ -254,6 +261,26 @@ public:
             return;
         springBoard().remotePlugin = showing;
         withLockView([showing](AwayView& view) { showRemotePlugin(view, showing); });
+    }
+
+    void crashed() override
+    {
+        SpringBoard& sb = springBoard();
+        if (!sb.booted || sb.killed)
+            return;
+        nlohmann::json fields = nlohmann::json::object();
+        try {
+            if (std::exception_ptr current = std::current_exception())
+                std::rethrow_exception(current);
+        } catch (const foundation::Exception& e) {
+            fields = { { "name", e.name() }, { "reason", foundation::repairedUTF8(e.reason()) } };
+        } catch (const std::exception& e) {
+            fields = { { "reason", foundation::repairedUTF8(e.what()) } };
+        } catch (...) {
+        }
+        foundation::reportUncaughtException();
+        Trace::shared().record("springBoardCrashed", std::move(fields));
+        sb.killed = true;
     }
 
     DeviceState state() const override

@@ -7,6 +7,7 @@
 #include "prefs/BugReport.h"
 #include "prefs/GestureActions.h"
 #include "prefs/InstalledApps.h"
+#include "prefs/SafetyPages.h"
 #include "prefs/ValueCheck.h"
 
 namespace ombrel::prefs {
@@ -39,6 +40,27 @@ ObjectList specifiers(Object* self, Sel)
         page->m_specifiers = runtime::send<ObjectList>(self, load, name, self);
         page->m_specifiersSet = true;
     }
+    return page->m_specifiers;
+}
+
+// The root page: the safe-mode banner, while the phone is in safe mode, above its own rows.
+ObjectList rootSpecifiers(Object* self, Sel cmd)
+{
+    ListController* page = me(self);
+    if (!page->m_specifiersSet) {
+        ObjectList rows = safeModeBanner(self);
+        ObjectList own = specifiers(self, cmd);
+        rows.insert(rows.end(), own.begin(), own.end());
+        page->m_specifiers = std::move(rows);
+    }
+    return page->m_specifiers;
+}
+
+ObjectList privacySafetySpecifiers(Object* self, Sel cmd)
+{
+    ListController* page = me(self);
+    if (!page->m_specifiersSet)
+        page->m_specifiers = withSafeModeRows(self, specifiers(self, cmd));
     return page->m_specifiers;
 }
 
@@ -136,9 +158,9 @@ void mailFinished(Object* self, Sel, Object*, std::int32_t, Object*)
     runtime::send(self, dismiss, true, std::function<void()>());
 }
 
-runtime::ClassBuilder& pageMethods(runtime::ClassBuilder& b)
+runtime::ClassBuilder& pageMethods(runtime::ClassBuilder& b, ObjectList (*rows)(Object*, Sel) = &specifiers)
 {
-    return b.method("specifiers", &specifiers)
+    return b.method("specifiers", rows)
         .method("setPreferenceValue:specifier:", &setPreferenceValue)
         .method("applicationValues:", &applicationValues)
         .method("applicationTitles:", &applicationTitles);
@@ -154,8 +176,9 @@ bool registerListPages()
         return false;
     {
         runtime::ClassBuilder root("OmbrelListController", "PSListController");
-        pageMethods(root)
+        pageMethods(root, &rootSpecifiers)
             .method("openEmail:", &openEmail)
+            .method("leaveSafeMode:", &leaveSafeMode)
             .method("mailComposeController:didFinishWithResult:error:", &mailFinished)
             .registerClass();
     }
@@ -163,6 +186,8 @@ bool registerListPages()
         runtime::ClassBuilder page(name, "PSListController");
         pageMethods(page).registerClass();
     }
+    runtime::ClassBuilder safety("PrivacySafetyListController", "PSListController");
+    pageMethods(safety, &privacySafetySpecifiers).method("leaveSafeMode:", &leaveSafeMode).registerClass();
     runtime::ClassBuilder gestures("kActivatorsListController", "PSListController");
     pageMethods(gestures)
         .method("gestureValues:", &gestureValues)

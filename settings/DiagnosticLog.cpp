@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -48,6 +49,12 @@ bool ensureLogFileExists(const std::string& hostPath)
 {
     if (isReadableUtf8File(hostPath))
         return true;
+    // What the log held is kept beside it, as an unreadable settings file is: the bug report may
+    // still want it. A log that cannot be moved is not replaced either (the entry is lost instead).
+    struct stat st;
+    if (::lstat(hostPath.c_str(), &st) == 0 && ::rename(hostPath.c_str(), (hostPath + kKeptLogSuffix).c_str()) != 0
+        && errno != ENOENT) // another writer moved it first
+        return false;
     return foundation::writeFileAtomically(hostPath, "");
 }
 

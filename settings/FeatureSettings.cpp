@@ -1,6 +1,7 @@
 #include "settings/FeatureSettings.h"
 
 #include "settings/LockedActions.h"
+#include "settings/SafeMode.h"
 
 namespace ombrel {
 
@@ -14,6 +15,7 @@ Value::Kind featureSettingKind(std::string_view key)
     } kFeatures[] = {
         { kLockedPolicyKey, Value::Kind::Dictionary },
         { kLockBadgesKey, Value::Kind::Boolean },
+        { kSafeModeLeftKey, Value::Kind::Real },
     };
     for (const auto& feature : kFeatures)
         if (key == feature.key)

@@ -4,9 +4,11 @@
 #include "lockview/OmbrelView.h"
 #include "widgets/Widgets.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/EventLog.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "settings/CrashReport.h"
+#include "settings/SafeMode.h"
 #include "springboard/HookTable.h"
 
 namespace ombrel {
@@ -22,6 +24,19 @@ std::vector<HookRecord>& installationReport()
 [[gnu::constructor]] void initialise()
 {
     runtime::AutoreleasePool pool;
+    // After a crash loop the phone gets its stock lock screen back: nothing of the library goes in,
+    // not even the crash handler, until the settings file changes (settings/SafeMode.h).
+    switch (safeModeNow()) {
+    case SafeMode::On:
+        foundation::logEvent("safeMode");
+        return;
+    case SafeMode::Left:
+        // The crashes so far are over with: only new ones count towards safe mode again.
+        closeCrashLoop();
+        break;
+    case SafeMode::Off:
+        break;
+    }
     // The library's own classes exist before any host method can reach them.
     OmbrelView::registerClass();
     widgets::registerNoteViewClass();

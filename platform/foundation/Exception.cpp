@@ -125,4 +125,14 @@ void setUncaughtExceptionHandler(UncaughtExceptionHandler handler)
 
 UncaughtExceptionHandler uncaughtExceptionHandler() { return g_handler; }
 
+void reportUncaughtException()
+{
+    if (UncaughtExceptionHandler handler = g_handler) {
+        try {
+            reportCurrentException(handler);
+        } catch (...) {
+        }
+    }
+}
+
 } // namespace foundation

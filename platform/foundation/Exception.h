@@ -32,5 +32,9 @@ private:
 using UncaughtExceptionHandler = void (*)(const Exception*);
 void setUncaughtExceptionHandler(UncaughtExceptionHandler);
 UncaughtExceptionHandler uncaughtExceptionHandler();
+// Called while an exception is being handled (inside a catch): reports it to the installed handler
+// as the terminate hook would, for a process that ends by other means (the simulated SpringBoard,
+// whose launchd must start it again). A handler that throws is ignored.
+void reportUncaughtException();
 
 } // namespace foundation

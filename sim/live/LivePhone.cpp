@@ -159,11 +159,13 @@ json stateJson(const host::DeviceState& s)
 
 class Phone {
 public:
-    Phone(host::Device& device, Renderer& renderer, Sender& sender, Encoder& encoder)
+    // `traceSent`: the events the SpringBoard before this one sent already (its trace goes on here).
+    Phone(host::Device& device, Renderer& renderer, Sender& sender, Encoder& encoder, std::size_t traceSent)
         : m_device(device)
         , m_renderer(renderer)
         , m_sender(sender)
         , m_encoder(encoder)
+        , m_traceSent(traceSent)
     {
     }
 
@@ -195,10 +197,14 @@ public:
             const Clock::time_point now = Clock::now();
             if (m_watchers > 0) {
                 double elapsed = seconds(now - last);
-                while (elapsed > 0) {
-                    double step = std::min(elapsed, kLongestStep);
-                    m_device.wait(step);
-                    elapsed -= step;
+                try {
+                    while (elapsed > 0) {
+                        double step = std::min(elapsed, kLongestStep);
+                        m_device.wait(step);
+                        elapsed -= step;
+                    }
+                } catch (...) {
+                    m_device.crashed(); // a timer or a completion that threw
                 }
             }
             last = now;
@@ -296,6 +302,10 @@ private:
                 error = "unknown command \"" + type + "\"";
         } catch (const json::exception&) {
             error = "a command of the wrong shape";
+        } catch (...) {
+            // Uncaught in SpringBoard: it dies, reporting the exception, and launchd starts it again.
+            m_device.crashed();
+            error = "SpringBoard crashed";
         }
         m_inputSinceLook = true;
         m_busyUntil = Clock::now() + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
@@ -397,7 +407,7 @@ int runLivePhone(const LivePhoneOptions& options, int in, int out)
         return 1;
     }
     Encoder encoder(sender);
-    return Phone(*device, renderer, sender, encoder).run(in);
+    return Phone(*device, renderer, sender, encoder, boot.continuation ? boot.continuation->trace.size() : 0).run(in);
 }
 
 } // namespace ombrel::sim::live

@@ -280,7 +280,10 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
     for (; m_seen < trace.size(); ++m_seen) {
         const host::TraceEvent& e = trace[m_seen];
         std::string at = " (event " + std::to_string(m_seen) + ", t=" + std::to_string(e.t) + ")";
-        if (e.name == "lockScreenShown") {
+        if (e.name == "springBoardCrashed") {
+            return broken(3, "SpringBoard crashed on an uncaught exception: " + e.fields.value("name", std::string("?")) + ": "
+                    + e.fields.value("reason", std::string()) + at);
+        } else if (e.name == "lockScreenShown") {
             m_unlockedSinceLock = false;
             m_authorised = false;
             m_ranAsAsked = false;

@@ -6,7 +6,8 @@
 //                followed the last `unlockRequested` / `passcodeKeypadShown`
 //   2 launch     `applicationLaunched` only after the `unlocked` that completes its unlock, and never
 //                for the application of an unlock that was abandoned (keypad dismissed)
-//   3 crash      no crash, sanitizer report, escaping exception or hang (seen by the fuzzer)
+//   3 crash      no crash, sanitizer report, escaping exception or hang (seen by the fuzzer), and no
+//                `springBoardCrashed` (an exception escaped into SpringBoard)
 //   4 settled    with the finger up and the animations over, the lock view is not tracking and a
 //                touch on its thumb starts tracking (unless unlocking, unlocked, the camera is up, a
 //                side or brightness panel shows, or a sheet or a quick note is on screen)

@@ -181,9 +181,10 @@ struct LineParser {
     bool parse(Step& step)
     {
         const std::string& verb = w[0];
-        if (verb == "lock" || verb == "cancel" || verb == "dismiss" || verb == "closecamera" || verb == "home") {
+        if (verb == "lock" || verb == "cancel" || verb == "dismiss" || verb == "closecamera" || verb == "home" || verb == "restart") {
             step.verb = verb == "lock" ? Verb::Lock : verb == "cancel" ? Verb::Cancel
-                : verb == "dismiss" ? Verb::Dismiss : verb == "home" ? Verb::Home : Verb::CloseCamera;
+                : verb == "dismiss" ? Verb::Dismiss : verb == "home" ? Verb::Home
+                : verb == "restart" ? Verb::Restart : Verb::CloseCamera;
             return count(0, 0, verb.c_str());
         }
         if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {

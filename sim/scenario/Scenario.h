@@ -2,7 +2,7 @@
 // A scenario: what a person does to the phone, one step a line, and what they expect to see. The
 // whole file is read and checked before the device boots, so a bad line runs nothing.
 //
-//   lock | home | down X Y | move X Y | up X Y | cancel | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
+//   lock | home | restart | down X Y | move X Y | up X Y | cancel | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
 //   wait SECONDS | passcode CODE | dismiss | closecamera | set KEY VALUE | dump [FILE] | snapshot FILE
 //   setraw KEY KIND VALUE | garbage-settings empty|truncated|HEX   (settings the pane never writes)
 //   invariants | check settled|relocked                              (the lock screen's invariants)
@@ -37,7 +37,7 @@ struct Coordinate {
 
 enum class Verb { Lock, Down, Move, Up, Cancel, Tap, Drag, Wait, Passcode, Dismiss, CloseCamera, Set, Dump, Snapshot, Expect,
     SetRaw, GarbageSettings, Invariants, Check, Sheet, Compose, Scroll, Type, Button, Media, Charging, Assistant, Plugin, Bulletin, Alert,
-    Prefs, Home };
+    Prefs, Home, Restart };
 
 struct Step {
     int line = 0;

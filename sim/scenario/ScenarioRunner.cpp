@@ -9,6 +9,7 @@
 #include "sim/scenario/SettingEdit.h"
 #include "sim/scenario/Snapshot.h"
 
+#include "platform/foundation/Shell.h"
 #include "platform/uikit/ScrollView.h"
 
 #include <cmath>
@@ -50,7 +51,13 @@ public:
     // Nothing when done; otherwise why the step failed.
     std::optional<std::string> step(const Step& step)
     {
-        std::optional<std::string> failure = perform(step);
+        std::optional<std::string> failure;
+        try {
+            failure = perform(step);
+        } catch (...) {
+            // Uncaught in SpringBoard: it dies, reporting the exception, and launchd starts it again.
+            m_device.crashed();
+        }
         if (!failure && m_invariants && !m_violation)
             m_violation = m_invariants->afterStep(m_device);
         if (!failure && m_violation)
@@ -115,6 +122,10 @@ private:
             return std::nullopt;
         case Verb::Home:
             m_device.pressHome();
+            return std::nullopt;
+        case Verb::Restart:
+            // As from a terminal on the phone: launchd starts a new SpringBoard.
+            foundation::system("killall SpringBoard");
             return std::nullopt;
         case Verb::Down:
             down(x(step, 0), y(step, 0));
@@ -346,18 +357,32 @@ void ScenarioPlayer::finish()
 bool ScenarioPlayer::springBoardKilled() const { return m_run->springBoardKilled(); }
 nlohmann::json ScenarioPlayer::state() const { return m_run->state(); }
 
-nlohmann::json RunProgress::toJson() const { return { { "nextStep", nextStep }, { "player", player } }; }
+nlohmann::json RunProgress::toJson() const
+{
+    return { { "nextStep", nextStep }, { "player", player }, { "startCrashes", startCrashes } };
+}
 
 std::optional<RunProgress> RunProgress::fromJson(const nlohmann::json& j)
 {
     if (!j.is_object() || !j.contains("nextStep") || !j["nextStep"].is_number_unsigned())
         return std::nullopt;
-    return RunProgress { j["nextStep"].get<std::size_t>(), j.value("player", nlohmann::json()) };
+    return RunProgress { j["nextStep"].get<std::size_t>(), j.value("player", nlohmann::json()), j.value("startCrashes", std::size_t(0)) };
 }
 
 std::optional<int> runScenario(const Scenario& scenario, host::Device& device, const std::string& name,
     std::ostream& out, std::ostream& err, const RunLimits& limits, RunProgress& progress)
 {
+    if (device.state().springBoardKilled) {
+        // It crashed while starting: launchd starts it again, the scenario still where it was.
+        if (++progress.startCrashes > kMaxStartCrashes) {
+            ScenarioPlayer(device, out, {}, progress.player).finish(); // the trace so far
+            err << limits.command << ": " << name << ": SpringBoard crashed at each of " << kMaxStartCrashes
+                << " starts in a row\n";
+            return 1;
+        }
+        return std::nullopt; // the next SpringBoard's player writes this one's trace too
+    }
+    progress.startCrashes = 0;
     ScenarioPlayer run(device, out, limits, progress.player);
     if (const auto& v = run.violation()) {
         err << limits.command << ": " << name << ": after SpringBoard restarted: " << violationText(*v) << '\n';

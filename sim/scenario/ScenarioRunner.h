@@ -61,11 +61,16 @@ private:
     std::unique_ptr<Run> m_run;
 };
 
+inline constexpr std::size_t kMaxStartCrashes = 10;
+
 // Where a run stands: the next step to play and, after a step killed SpringBoard, the player's
 // state for the next SpringBoard's player.
 struct RunProgress {
     std::size_t nextStep = 0;
     nlohmann::json player; // null: a fresh player
+    // SpringBoards in a row that crashed while starting: past kMaxStartCrashes the run fails
+    // rather than restart for ever.
+    std::size_t startCrashes = 0;
     nlohmann::json toJson() const;
     static std::optional<RunProgress> fromJson(const nlohmann::json&);
 };

@@ -31,14 +31,16 @@ struct Heard {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, limit, [&] { return done(); });
     }
-    bool traced(const std::string& event)
+    bool traced(const std::string& event) { return count(event) > 0; }
+    // How many such events (a notification by its name) the trace has had.
+    std::size_t count(const std::string& event, const std::string& name = {})
     {
+        std::size_t n = 0;
         for (const json& m : messages)
             if (m.value("type", "") == "trace")
                 for (const json& e : m["events"])
-                    if (e.value("event", "") == event)
-                        return true;
-        return false;
+                    n += e.value("event", "") == event && (name.empty() || e.value("name", "") == name);
+        return n;
     }
 };
 
@@ -59,7 +61,7 @@ protected:
     {
         root = folder.folder() + "/device";
         ASSERT_EQ(ombrel::testing::ombrel({ "init", "--root", root }).status, 0);
-        backend = std::make_unique<LiveBackend>(ombrel::sim::live::LiveOptions { root, OMBREL_LIBRARY_PATH, ombrel::testing::ombrelPath() });
+        backend = std::make_unique<LiveBackend>(ombrel::sim::live::LiveOptions { root, library(), ombrel::testing::ombrelPath() });
         backend->listen(
             [this](const LiveFrame& f) {
                 std::lock_guard lock(heard.mutex);
@@ -85,6 +87,7 @@ protected:
     {
         return heard.waitFor([&] { return !heard.frames.empty() && heard.frames.back().input == seq; });
     }
+    virtual std::string library() const { return OMBREL_LIBRARY_PATH; }
 
     ombrel::testing::TempDeviceRoot folder;
     std::string root;
@@ -245,6 +248,36 @@ TEST_F(LivePhone, ThePaneBesideThePhoneShowsAndChangesSettings)
     // The setting reached the file the phone reads at its next lock.
     ombrel::testing::Result got = ombrel::testing::ombrel({ "settings", "--root", root, "get", "kTrackSize" });
     EXPECT_EQ(got.out, "90.0\n");
+}
+
+// A library that crashes SpringBoard at every lock (tests/springboard/ThrowingReplacement.cpp): the
+// page's phone crashes as it starts, three times, then comes up in safe mode with the stock lock
+// screen, which a finger unlocks, and the pane beside it shows the banner.
+class LiveCrashLoop : public LivePhone {
+protected:
+    std::string library() const override { return OMBREL_CRASHING_LIBRARY; }
+};
+
+TEST_F(LiveCrashLoop, EndsInSafeModeWithTheStockSliderAndTheBanner)
+{
+    backend->watchers(1);
+    ASSERT_TRUE(heard.waitFor([&] { return heard.count("safeMode") > 0; })) << "safe mode";
+    EXPECT_TRUE(heard.waitFor([&] { return heard.count("springBoardCrashed") == 3; }));
+    ASSERT_TRUE(heard.waitFor([&] { return heard.traced("lockScreenShown"); })) << "the stock lock screen";
+    // The stock knob slid to the end of its bar.
+    EXPECT_EQ(touch("down", 62, 568 - 48)["ok"], true);
+    for (double x = 80; x <= 300; x += 20)
+        touch("move", x, 568 - 48);
+    touch("up", 300, 568 - 48);
+    EXPECT_TRUE(heard.waitFor([&] { return heard.traced("unlocked"); }));
+    EXPECT_EQ(heard.count("springBoardCrashed"), 3u);
+
+    EXPECT_EQ(ask(*backend, { { "type", "pane" }, { "action", "show" }, { "path", { "Ombrel" } } })["ok"], true);
+    bool banner = false;
+    for (const json& m : backend->currentState())
+        if (m.value("type", "") == "pane" && !m["page"]["sections"].empty())
+            banner = m["page"]["sections"][0].value("header", "") == "Safe Mode";
+    EXPECT_TRUE(banner);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(PanePages, TheFirstPageLinksEveryPageAndHasTheBugReportButton)
     ASSERT_NE(findRow(first, "Ombrel"), nullptr) << "the pane's entry";
     host::SettingsPage root = open({ "Ombrel" });
     EXPECT_EQ(root.title, "Ombrel");
-    for (const char* page : { "Applications", "Folder", "Gestures", "Track & Icons", "Lock Screen Items", "Side Views", "Left Panel", "Right Panel" }) {
+    for (const char* page : { "Applications", "Folder", "Gestures", "Track & Icons", "Lock Screen Items", "Privacy & Safety", "Side Views", "Left Panel", "Right Panel" }) {
         const host::SettingsRow* link = findRow(root, page);
         ASSERT_NE(link, nullptr) << page;
         EXPECT_EQ(link->kind, "link") << page;

@@ -23,7 +23,7 @@ TEST_F(LockedScreenAccess, ShowsWhatAStrangerCanDoOnThisPhone)
 {
     setSetting("kRightView", Value::string(kContacts));
     setSetting("kAllowWhenLocked", Value::dictionary({ { "call", Value::string("ask") }, { "camera", Value::string("refuse") } }));
-    host::SettingsPage page = open({ "Ombrel", "Locked Screen Access" });
+    host::SettingsPage page = open({ "Ombrel", "Privacy & Safety", "Locked Screen Access" });
     struct Shown {
         const char* header;
         const char* policy;
@@ -72,7 +72,7 @@ TEST_F(LockedScreenAccess, AChoiceStoresItsEntryAndKeepsTheOthers)
         else
             file.erase("kAllowWhenLocked");
         writeSettings(file);
-        open({ "Ombrel", "Locked Screen Access", "Torch" });
+        open({ "Ombrel", "Privacy & Safety", "Locked Screen Access", "Torch" });
         ASSERT_TRUE(app->tap("Ask First"));
         EXPECT_EQ(setting("kAllowWhenLocked"), c.after);
         ASSERT_TRUE(app->back());
@@ -86,7 +86,7 @@ TEST_F(LockedScreenAccess, LockBadgesSwitchStoresItsOwnKey)
 {
     boot();
     EXPECT_EQ(setting("kLockBadges"), Value());
-    open({ "Ombrel", "Locked Screen Access" });
+    open({ "Ombrel", "Privacy & Safety" });
     const host::SettingsRow* row = findRow(app->page(), "Lock Badges");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->kind, "switch");

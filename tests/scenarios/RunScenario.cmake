@@ -2,6 +2,7 @@
 # -DOMBREL= -DSCENARIO= -DPROFILE= [-DPASSCODE=] [-DSTOCK=] [-DSEED=] [-DACCOUNTS=LIST] [-DSETTINGS=KEY=VALUE|...]
 # [-DNOTES=LINE|LINE...]: what `ombrel notes` must print after the run
 # [-DPREFS=VERB>TITLE>...|...]: `ombrel prefs` commands run after the settings, before the run
+# [-DLIBRARY=PATH]: the library the run loads instead of the system library
 if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
   set(temp "$ENV{TMPDIR}")
 else()
@@ -53,6 +54,9 @@ endforeach()
 set(run run --root "${root}")
 if(STOCK)
   list(APPEND run --stock)
+endif()
+if(NOT "${LIBRARY}" STREQUAL "")
+  list(APPEND run --library "${LIBRARY}")
 endif()
 if(NOT "${SEED}" STREQUAL "")
   list(APPEND run --seed "${SEED}")

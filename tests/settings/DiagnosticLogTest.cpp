@@ -48,6 +48,8 @@ TEST_F(DiagnosticLogTest, LogThatIsNotUtf8IsEmptiedFirst)
         testing::writeBytes(logPath(), old);
         dLog("new");
         EXPECT_EQ(fileBytes(logPath()), "\nnew") << ::testing::PrintToString(old);
+        // Nothing is lost: the old bytes are kept beside the log.
+        EXPECT_EQ(fileBytes(logPath() + kKeptLogSuffix), old) << ::testing::PrintToString(old);
     }
 }
 

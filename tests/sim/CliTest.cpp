@@ -63,7 +63,7 @@ TEST_F(CliTest, InitMakesADeviceRoot)
     ASSERT_NE(entry->find("entry"), nullptr);
     EXPECT_EQ(*entry->find("entry")->find("detail"), Value::string("OmbrelListController"));
     for (const char* file : {"Info.plist", "OmbrelPrefs", "Ombrel.plist", "kApps.plist", "kPopupApps.plist", "kActivators.plist",
-             "kTrackOptions.plist", "kHideItems.plist"})
+             "kTrackOptions.plist", "kHideItems.plist", "PrivacySafety.plist"})
         EXPECT_TRUE(std::filesystem::exists(root + "/Library/PreferenceBundles/OmbrelPrefs.bundle/" + file)) << file;
 }
 
