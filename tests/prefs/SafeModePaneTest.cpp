@@ -89,8 +89,9 @@ TEST_F(SafeModePane, LeavingSafeModeFromEitherPage)
         crashLoop();
         host::SettingsPage page = open(path); // the Settings application's device root is this test's from here
         ASSERT_EQ(ombrel::safeModeNow(), ombrel::SafeMode::On);
-        if (path.size() == 2)
+        if (path.size() == 2) {
             EXPECT_NE(findRow(page, "Safe mode is on"), nullptr);
+        }
         const foundation::Value before = settings();
         ASSERT_TRUE(app->tap("Leave Safe Mode"));
         EXPECT_EQ(setting(ombrel::kSafeModeLeftKey).kind(), foundation::Value::Kind::Real) << "the time of leaving is stored";

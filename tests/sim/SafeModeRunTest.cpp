@@ -63,8 +63,9 @@ TEST(SafeModeRun, BadLogsNeverCrashAndAreNeverLost)
             EXPECT_TRUE(*after == c.log) << "the log changed";
         } else {
             EXPECT_EQ(crashStamps(*after).size(), 3u);
-            if (c.moved.empty())
+            if (c.moved.empty()) {
                 EXPECT_TRUE(after->starts_with(c.log)) << "the old entries are not at the log's start";
+            }
         }
         std::optional<std::string> moved = testing::fileBytes(log + ".bad");
         EXPECT_EQ(moved.value_or(""), c.moved);
