@@ -28,7 +28,10 @@ SettingValue settingValue(const std::string& key, const std::string& text, const
     Value::Kind tableKind = defaultSettingKind(key);
     if (tableKind == Value::Kind::Null && isSlot(key))
         tableKind = Value::Kind::String;
-    if (tableKind == Value::Kind::Null)
+    // A feature key reads whatever its file holds leniently, so it may be given a list or a
+    // dictionary that names its own kind (a malformed policy, on purpose); other text takes the
+    // feature's kind.
+    if (tableKind == Value::Kind::Null && !text.starts_with('[') && !text.starts_with('{'))
         tableKind = featureSettingKind(key);
     Value::Kind kind = tableKind;
     if (!typeName.empty()) {

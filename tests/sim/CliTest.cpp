@@ -134,6 +134,8 @@ TEST_F(CliTest, SetGetDelete)
         {{"kLockBadges", "yes"}, "kLockBadges", Value::boolean(true), "true"},
         {{"kAllowWhenLocked", R"({"camera": "ask"})"}, "kAllowWhenLocked", Value::dictionary({{"camera", Value::string("ask")}}),
             R"({ camera = "ask"; })"},
+        // ... but JSON names its own kind: a feature reads a malformed value leniently, so one may be written.
+        {{"kAllowWhenLocked", R"(["refuse"])"}, "kAllowWhenLocked", Value::array({Value::string("refuse")}), R"(("refuse"))"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"set"};
