@@ -355,6 +355,18 @@ std::vector<page::Frame> LiveBackend::currentFrames()
     return m_frames;
 }
 
+void LiveBackend::frameDrawn(std::uint32_t number)
+{
+    std::uint32_t base = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        base = std::uint32_t(m_frameBase);
+    }
+    // The phone numbers its own frames from 1; an acknowledgement of an earlier SpringBoard's
+    // frame comes out as an old number, which the phone ignores.
+    send(m_phone, json { { "type", "drawn" }, { "number", std::uint32_t(number - base) } });
+}
+
 void LiveBackend::requestKeyframe()
 {
     send(m_phone, json { { "type", "keyframe" } });

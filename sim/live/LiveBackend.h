@@ -51,6 +51,7 @@ public:
     void unlisten(int) override;
     std::vector<page::Frame> currentFrames() override;
     void requestKeyframe() override;
+    void frameDrawn(std::uint32_t number) override;
     // What a new client is told: the phone's state, the trace's tail, the pane's page.
     std::vector<nlohmann::json> currentState() override;
     // The phone's clock runs in real time while someone watches.

@@ -33,6 +33,9 @@ constexpr double kBusyAfterChange = 1.0;
 constexpr double kIdleLook = 1.0;
 // A single step of the phone's clock: a stalled host never makes the phone jump far ahead.
 constexpr double kLongestStep = 0.25;
+// Frames on their way to a page that says what it has drawn, and the longest wait for it.
+constexpr std::uint32_t kFramesOnTheWay = 2;
+constexpr auto kLongestPace = std::chrono::milliseconds(250);
 // Changes up to this many pixels (half the screen, 1.5 MB) go as plain RGBA, larger ones and
 // keyframes as PNG.
 constexpr std::size_t kMostPlainPixels = 640 * 1136 / 2;
@@ -62,6 +65,11 @@ private:
 // for a keyframe (the first, and whenever one is asked for). The newest picture replaces one
 // still waiting, so a slow encoder never holds the phone back; the input it was taken after and
 // a keyframe asked for carry over.
+//
+// Paced by the page once it says what it has drawn: at most two frames are on their way to it,
+// so that frames never queue up between the phone and the screen (a touch waits for those ahead
+// of it); the next one then holds every change since. A page that stops saying is waited for a
+// quarter of a second at most.
 class Encoder {
 public:
     explicit Encoder(Sender& sender)
@@ -78,6 +86,18 @@ public:
         m_wake.notify_all();
         m_thread.join();
     }
+    void drawn(std::uint32_t number)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (number > m_number)
+                return; // not one of this phone's frames
+            m_drawn = std::max(m_drawn, number);
+            m_paced = true;
+        }
+        m_wake.notify_all();
+    }
+
     void hand(Picture picture, std::uint32_t input, bool key)
     {
         {
@@ -96,6 +116,9 @@ private:
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || m_waiting; });
             if (!m_waiting)
+                return;
+            m_wake.wait_until(lock, m_sentAt + kLongestPace, [this] { return m_stopping || !m_paced || m_number - m_drawn < kFramesOnTheWay; });
+            if (m_stopping)
                 return;
             Picture picture = std::move(*m_waiting);
             m_waiting.reset();
@@ -131,7 +154,11 @@ private:
             header.h = std::uint16_t(rect->h);
             m_sent = std::move(picture);
         }
-        m_number = header.number;
+        {
+            std::lock_guard lock(m_mutex);
+            m_number = header.number;
+            m_sentAt = Clock::now();
+        }
         m_sentInput = input;
         m_sender.send('F', framePayload(header, pixels));
     }
@@ -143,9 +170,14 @@ private:
     std::uint32_t m_input = 0;
     bool m_key = false;
     bool m_stopping = false;
-    // The encoder thread's own: the picture the page has been sent, and its frame number.
+    // Frames sent and drawn, and when the last was sent (written by the encoder thread, under the
+    // lock as the pace reads them).
+    std::uint32_t m_number = 0, m_drawn = 0;
+    bool m_paced = false;
+    Clock::time_point m_sentAt {};
+    // The encoder thread's own: the picture the page has been sent.
     Picture m_sent;
-    std::uint32_t m_number = 0, m_sentInput = 0;
+    std::uint32_t m_sentInput = 0;
     std::thread m_thread; // last: started once the rest is there
 };
 
@@ -294,6 +326,8 @@ private:
                 m_watchers = message.value("count", 0);
             else if (type == "keyframe")
                 m_keyWanted = true;
+            else if (type == "drawn")
+                m_encoder.drawn(message.value("number", std::uint32_t(0)));
             else if (type == "touch")
                 error = touch(message);
             else if (type == "button")
@@ -307,8 +341,11 @@ private:
             m_device.crashed();
             error = "SpringBoard crashed";
         }
-        m_inputSinceLook = true;
-        m_busyUntil = Clock::now() + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        // What the page says of its frames changes nothing on the phone: no reason to look.
+        if (type != "drawn") {
+            m_inputSinceLook = true;
+            m_busyUntil = Clock::now() + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
+        }
         if (message.contains("id")) {
             json reply { { "type", "reply" }, { "id", message["id"] }, { "ok", error.empty() } };
             if (!error.empty())

@@ -66,6 +66,10 @@ public:
     // next frame is to be a keyframe. Cheap to call often; requests coalesce.
     virtual void requestKeyframe() = 0;
 
+    // The driving client has drawn frame `number` (its low 32 bits, as the page knows it): the
+    // phone may pace its frames by it, so that none wait in queues while a finger moves.
+    virtual void frameDrawn(std::uint32_t number) { (void)number; }
+
     // How many clients watch: the backend runs the phone's clock in real time only while some do.
     virtual void watchers(std::size_t count) = 0;
 };

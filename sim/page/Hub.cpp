@@ -126,6 +126,12 @@ void Hub::received(Client& client, const std::string& data, bool text)
         send(client, {{"type", "reply"}, {"id", input.id}, {"ok", true}});
         return;
     }
+    if (input.type == "drawn") {
+        // Only the driver's pace counts; never answered (it comes with every frame).
+        if (m_driver == &client)
+            m_backend.frameDrawn(input.message["number"].get<std::uint32_t>());
+        return;
+    }
     if (input.type == "keyframe") {
         // Anyone may ask: it changes nothing on the phone.
         m_backend.requestKeyframe();

@@ -61,6 +61,7 @@ const std::vector<Form>& forms()
         {"pane", "action", "type", {kPath, kRow, {"value", Kind::Text, 0, 0, 1024}}},
         {"drive", "", "", {}},
         {"keyframe", "", "", {}},
+        {"drawn", "", "", {{"number", Kind::Whole, 0, 4294967295.0}}},
     };
     return table;
 }

@@ -15,7 +15,7 @@ namespace ombrel::sim::page {
 inline constexpr std::size_t kMaxInputBytes = 4096;
 
 struct Input {
-    std::string type;          // "touch", "button", "pane", "drive" or "keyframe"
+    std::string type;          // "touch", "button", "pane", "drive", "keyframe" or "drawn"
     nlohmann::json message;    // as the backend gets it: the client's "id" taken out
     nlohmann::json id;         // echoed in the reply; null when the client gave none
 };

@@ -166,9 +166,13 @@ TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
     for (double x = 170; x <= 230; x += 15)
         touch("move", x, 568 - 78, ++seq);
     ASSERT_TRUE(frameTook(seq)) << "a frame tells that the last move was taken";
-    // At rest, a touch that changes nothing is still answered, by a frame without a rectangle.
+    // At rest, the thumb moved a little: a small change, sent as plain pixels.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    touch("move", 230, 568 - 78, ++seq);
+    touch("move", 236, 568 - 78, ++seq);
+    ASSERT_TRUE(frameTook(seq));
+    // A touch that changes nothing is still answered, by a frame without a rectangle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    touch("move", 236, 568 - 78, ++seq);
     ASSERT_TRUE(frameTook(seq));
     EXPECT_EQ(heard.frames.back().w, 0);
     std::uint64_t before = 0;

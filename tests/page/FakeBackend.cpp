@@ -90,6 +90,18 @@ void FakeBackend::requestKeyframe()
     m_changed.notify_all();
 }
 
+void FakeBackend::frameDrawn(std::uint32_t number)
+{
+    std::lock_guard lock(m_mutex);
+    m_framesDrawn.push_back(number);
+}
+
+std::vector<std::uint32_t> FakeBackend::framesDrawn()
+{
+    std::lock_guard lock(m_mutex);
+    return m_framesDrawn;
+}
+
 std::size_t FakeBackend::keyframeRequests()
 {
     std::lock_guard lock(m_mutex);

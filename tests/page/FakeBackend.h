@@ -28,6 +28,7 @@ public:
     void unlisten(int id) override;
     std::vector<Frame> currentFrames() override;
     void requestKeyframe() override;
+    void frameDrawn(std::uint32_t number) override;
     std::vector<nlohmann::json> currentState() override;
     void watchers(std::size_t count) override;
 
@@ -45,6 +46,7 @@ public:
     std::vector<nlohmann::json> commands();
     std::vector<std::size_t> watcherCounts();
     std::size_t keyframeRequests();
+    std::vector<std::uint32_t> framesDrawn();
     std::size_t listenerCount();
     // Until the newest watcher count is `count`; false after a minute (against hangs, not timing).
     bool waitForWatchers(std::size_t count);
@@ -60,6 +62,7 @@ private:
     int m_nextId = 1;
     std::vector<Frame> m_frames;
     std::size_t m_keyframeRequests = 0;
+    std::vector<std::uint32_t> m_framesDrawn;
     std::vector<nlohmann::json> m_state;
     nlohmann::json m_answer = {{"ok", true}};
     std::vector<nlohmann::json> m_commands;

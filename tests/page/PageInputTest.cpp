@@ -136,6 +136,8 @@ TEST_F(PageFixture, BadInputGetsAnErrorAndReachesNothing)
         {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":1.5})", "touch", "seq: not a whole number"},
         {R"({"type":"touch","phase":"down","x":1,"y":2,"seq":"7"})", "touch", "seq: not a whole number"},
         {R"({"type":"keyframe","x":1})", "keyframe", "unknown field x"},
+        {R"({"type":"drawn"})", "drawn", "missing field number"},
+        {R"({"type":"drawn","number":-3})", "drawn", "number: out of range"},
         {R"({"type":"touch","phase":"down","x":1,"y":2,"id":{"a":1}})", "touch", "id: not a short string or an integer"},
         {R"({"type":"button"})", "button", "missing field name"},
         {R"({"type":"button","name":"explode"})", "button", "unknown name"},
@@ -249,10 +251,15 @@ TEST_F(PageFixture, WatchersInputIsRefusedAndTheDriverIsHandedOnOrTakenOver)
     EXPECT_EQ(refused["request"], "pane");
     EXPECT_EQ(refused["id"], 4);
     EXPECT_TRUE(backend.commands().empty());
+    // What a watcher has drawn paces nothing; the driver's does. Neither is answered.
+    c->sendText(R"({"type":"drawn","number":9})");
+    a->sendText(R"({"type":"drawn","number":7,"id":"d"})");
     // Asking for a keyframe changes nothing on the phone: watchers may.
     c->sendText(R"({"type":"keyframe","id":5})");
     EXPECT_EQ(c->readType("reply"), (json{{"type", "reply"}, {"id", 5}, {"ok", true}}));
     EXPECT_EQ(backend.keyframeRequests(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !backend.framesDrawn().empty(); }));
+    EXPECT_EQ(backend.framesDrawn(), std::vector<std::uint32_t>{7});
     EXPECT_TRUE(backend.commands().empty());
 
     // The driver goes: the oldest of the others drives, and everyone is told.

@@ -154,6 +154,8 @@ function draw(frame, picture) {
   }
   if (picture) framesThisSecond++;
   drawnFrame = frame.number;
+  // The phone paces its frames by what the driver has drawn, so none wait in queues.
+  if (driving) send({ type: "drawn", number: frame.number });
   tookInput(frame.input, !!picture);
 }
 
