@@ -9,6 +9,7 @@
 #include "tests/render/ArtworkFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace rendertest;
@@ -84,6 +85,29 @@ TEST_F(Screen, RenderedArtworkIsDrawnFromTheCache)
     std::filesystem::remove(artwork.path() + "/Square.svg");
     EXPECT_EQ(render(renderer).at(5, 5), kBlue);
     EXPECT_TRUE(renderer.missingArtwork().empty());
+}
+
+// For the live page: a new size is first drawn scaled from a size already rendered, then exactly
+// once the same size is asked for again, so a screen at rest is the exact one.
+TEST_F(Screen, AnsweringAtOnceScalesANewSizeUntilItStays)
+{
+    std::ofstream(artwork.path() + "/Halves.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                                     "<rect width=\"5\" height=\"10\" fill=\"#ff0000\"/>"
+                                                     "<rect x=\"5\" width=\"5\" height=\"10\" fill=\"#0000ff\"/></svg>\n";
+    Renderer exact(artwork.path());
+    auto view = imageView("Halves", makeRect(1, 1, 7.3f, 7.3f));
+    const Picture wanted = render(exact);
+
+    Renderer live(artwork.path());
+    live.answerAtOnce(); // every artwork rendered now at its own size, 20 by 20 pixels
+    std::filesystem::remove(artwork.path() + "/Halves.svg");
+    const Picture first = render(live);
+    EXPECT_EQ(first.at(4, 8), kRed) << "drawn at once from the size rendered at the start";
+    EXPECT_EQ(first.at(13, 8), kBlue);
+    EXPECT_NE(first.pixels, wanted.pixels) << "scaled, not rendered at that size";
+    const Picture second = render(live);
+    EXPECT_EQ(second.pixels, wanted.pixels) << "the size stayed: drawn exactly";
+    EXPECT_TRUE(live.missingArtwork().empty());
 }
 
 TEST_F(Screen, MissingArtworkDrawsNothingAndIsReportedOnce)
