@@ -12,11 +12,7 @@ namespace ombrel {
 
 GateAnswer askLockedAction(const std::string& action, std::function<void()> later)
 {
-    LockedPolicy policy = lockedPolicy(loadSettings(), action);
-    // The row's applications open only after their own unlock, so they ask for the passcode
-    // already: asking first adds nothing.
-    if (action == "apps" && policy == LockedPolicy::Ask)
-        policy = LockedPolicy::Allow;
+    const LockedPolicy policy = appliedPolicy(lockedPolicy(loadSettings(), action), action);
     if (policy == LockedPolicy::Refuse) {
         foundation::logEvent("actionRefused", { { "action", action } });
         return GateAnswer::Refused;

@@ -62,6 +62,11 @@ LockedPolicy lockedPolicy(const foundation::Value& settings, std::string_view ac
     return policyFromWord(*entry->asString()).value_or(LockedPolicy::Allow);
 }
 
+LockedPolicy appliedPolicy(LockedPolicy policy, std::string_view action)
+{
+    return action == "apps" && policy == LockedPolicy::Ask ? LockedPolicy::Allow : policy;
+}
+
 bool asksForPasscode(const foundation::Value& settings, std::string_view action, bool passcodeSet)
 {
     LockedPolicy policy = lockedPolicy(settings, action);

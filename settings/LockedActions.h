@@ -43,6 +43,10 @@ std::optional<LockedPolicy> policyFromWord(std::string_view);
 // The policy of one action in a settings dictionary (any value; see above for what means allow).
 LockedPolicy lockedPolicy(const foundation::Value& settings, std::string_view action);
 
+// The policy as the door applies it: the row's applications open only after their own unlock, so
+// they ask for the passcode already and asking first adds nothing (it is applied as allow).
+LockedPolicy appliedPolicy(LockedPolicy policy, std::string_view action);
+
 // Whether starting `action` now would ask for the passcode: never without one or when refused; the
 // row's and the folder's applications (`apps`) always, as they open after the unlock; any other
 // action when it is asked first.

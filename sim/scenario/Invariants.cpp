@@ -377,7 +377,7 @@ std::optional<Violation> InvariantChecker::checkLockedAction(const host::TraceEv
     std::optional<Value> settings;
     if (auto path = foundation::hostPath(kSettingsFilePath))
         settings = foundation::readPropertyList(*path);
-    const LockedPolicy policy = lockedPolicy(settings.value_or(Value::dictionary()), action);
+    const LockedPolicy policy = appliedPolicy(lockedPolicy(settings.value_or(Value::dictionary()), action), action);
     if (policy == LockedPolicy::Refuse)
         return broken(16, action + " ran while its policy refuses it" + at);
     if (policy == LockedPolicy::Ask && m_passcode)
