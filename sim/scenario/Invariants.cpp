@@ -315,11 +315,15 @@ std::optional<Violation> InvariantChecker::scanTrace(host::Device& device)
         } else if (e.name == "unlockRequested") {
             m_panelActionSinceRequest.reset();
             m_quickActionSinceRequest.reset();
-            m_authorised = false;
-            m_successSinceRequest = false;
-            nlohmann::ordered_json state = dumpDevice(device)["state"];
-            auto pending = state.find("pendingApplication");
-            m_requestApplication = pending != state.end() && pending->is_string() ? std::optional(pending->get<std::string>()) : std::nullopt;
+            // After the right passcode the lock screen animates out and ignores further requests
+            // (an action asked first in that moment, say): the unlock stays the one it allowed.
+            if (!(m_successSinceRequest && m_authorised)) {
+                m_authorised = false;
+                m_successSinceRequest = false;
+                nlohmann::ordered_json state = dumpDevice(device)["state"];
+                auto pending = state.find("pendingApplication");
+                m_requestApplication = pending != state.end() && pending->is_string() ? std::optional(pending->get<std::string>()) : std::nullopt;
+            }
         } else if (e.name == "passcodeKeypadShown") {
             m_authorised = false;
         } else if (e.name == "unlockAttemptFinished") {
