@@ -86,15 +86,18 @@ TEST_F(LockedScreenAccess, LockBadgesSwitchStoresItsOwnKey)
 {
     boot();
     EXPECT_EQ(setting("kLockBadges"), Value());
-    open({ "Ombrel", "Privacy & Safety" });
-    const host::SettingsRow* row = findRow(app->page(), "Lock Badges");
+    const host::SettingsPage page = open({ "Ombrel", "Privacy & Safety" });
+    const host::SettingsRow* row = findRow(page, "Lock Badges");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->kind, "switch");
     EXPECT_EQ(row->shown, "OFF");
     for (bool on : { true, false }) {
         ASSERT_TRUE(app->tap("Lock Badges"));
         EXPECT_EQ(setting("kLockBadges"), Value::boolean(on));
-        EXPECT_EQ(findRow(app->page(), "Lock Badges")->shown, on ? "ON" : "OFF");
+        const host::SettingsPage now = app->page();
+        const host::SettingsRow* flipped = findRow(now, "Lock Badges");
+        ASSERT_NE(flipped, nullptr);
+        EXPECT_EQ(flipped->shown, on ? "ON" : "OFF");
     }
     EXPECT_TRUE(messages().empty()) << messages().front();
 }
