@@ -87,20 +87,12 @@ void tap(host::Device& device, quartz::Point at)
 
 // What a person does before unlocking a phone that shows a sheet or a panel: the sheet cancelled,
 // the panel closed by a tap beside it (a tap releases the panel the finger last held: a panel
-// left part-way in opens fully first, so a second tap may be needed), then a brightness panel
-// taken away by a tap above it.
+// left part-way in opens fully first, so a second tap may be needed), a quick note or compose
+// sheet under it cancelled, then a brightness panel taken away by a tap above it. A side panel
+// showing takes every touch first, so it goes before what lies under it.
 void clearSheetsAndPanels(host::Device& device)
 {
     for (int tries = 0; tries < 5; ++tries) {
-        // A quick note open over the lock screen is cancelled, as a person would put it away.
-        if (auto cancel = navigationButtonPoint(device, "Cancel")) {
-            tap(device, *cancel);
-            continue;
-        }
-        if (auto cancel = composeButtonPoint(device, "Cancel")) {
-            tap(device, *cancel);
-            continue;
-        }
         std::vector<std::string> titles = sheetButtonTitles(device);
         if (!titles.empty()) {
             auto it = std::find(titles.begin(), titles.end(), "Cancel");
@@ -110,19 +102,29 @@ void clearSheetsAndPanels(host::Device& device)
         }
         std::vector<SidePanel> showing = sidePanels(device);
         std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
-        // A side panel showing takes every touch first; then a tap above a brightness panel takes
-        // it away, gone once it has slid out.
-        if (showing.empty() && brightnessPanelShown(device)) {
+        if (!showing.empty()) {
+            const SidePanel& p = showing.front();
+            const double H = device.state().screenHeight;
+            const double beside = p.left ? (p.frame.size.width + p.lockViewWidth) / 2 : (p.lockViewWidth - p.frame.size.width) / 2;
+            tap(device, { quartz::Float(beside), quartz::Float(H / 2) });
+            continue;
+        }
+        // A quick note open over the lock screen is cancelled, as a person would put it away.
+        if (auto cancel = navigationButtonPoint(device, "Cancel")) {
+            tap(device, *cancel);
+            continue;
+        }
+        if (auto cancel = composeButtonPoint(device, "Cancel")) {
+            tap(device, *cancel);
+            continue;
+        }
+        // A tap above a brightness panel takes it away, gone once it has slid out.
+        if (brightnessPanelShown(device)) {
             tap(device, { quartz::Float(device.state().screenWidth / 2), quartz::Float(device.state().screenHeight / 2) });
             device.wait(0.5);
             continue;
         }
-        if (showing.empty())
-            return;
-        const SidePanel& p = showing.front();
-        const double H = device.state().screenHeight;
-        const double beside = p.left ? (p.frame.size.width + p.lockViewWidth) / 2 : (p.lockViewWidth - p.frame.size.width) / 2;
-        tap(device, { quartz::Float(beside), quartz::Float(H / 2) });
+        return;
     }
 }
 
