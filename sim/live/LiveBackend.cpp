@@ -339,8 +339,10 @@ bool LiveBackend::keep(const page::Frame& frame)
         m_keyframeAsked = false;
         return false;
     }
+    // Not a change to what is kept (never so from one phone): what is kept is out of date until a
+    // keyframe comes, so one is asked for.
     if (m_frames.empty() || frame.base != m_frames.back().number)
-        return false; // not a change to what is kept (never so from one phone); the next keyframe mends it
+        return !std::exchange(m_keyframeAsked, true);
     m_frames.push_back(frame);
     std::size_t changeBytes = 0;
     for (std::size_t i = 1; i < m_frames.size(); ++i)
