@@ -139,8 +139,52 @@ void BM_EncodePngLevel1(benchmark::State& state)
         state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
 
+// What the live page waits on when a finger first lands: the thumb held and the row of icons
+// growing in, a frame every 1/60 s of the animation, with the artwork answering at once (a new
+// size scaled from one already rendered, as the live phone renders). Each iteration is one touch:
+// down, a second of frames, up; the counters are per frame.
+void BM_RenderRowAppearing(benchmark::State& state)
+{
+    Screen& s = screen();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    ombrel::sim::Renderer live(ombrel::sim::defaultArtworkFolder());
+    live.answerAtOnce();
+    uikit::View* lockView = s.find(nullptr, "OmbrelView");
+    uikit::View* thumb = lockView ? lockView->viewWithTag(400) : nullptr;
+    if (!thumb) {
+        state.SkipWithError("no thumb");
+        return;
+    }
+    s.device->touchCancel(0, 0);
+    s.device->wait(1);
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        double total = 0;
+        s.device->touchDown(thumb->center().x, thumb->center().y);
+        for (int frame = 0; frame < 60; ++frame) {
+            s.device->wait(1.0 / 60);
+            auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(live.render(s.device->windows(), s.size));
+            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds.push_back(took);
+            total += took;
+        }
+        s.device->touchUp(thumb->center().x, thumb->center().y);
+        s.device->wait(1);
+        state.SetIterationTime(total);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["frame_median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["frame_p90_ms"] = seconds[seconds.size() * 9 / 10] * 1e3;
+    state.counters["frame_max_ms"] = seconds.back() * 1e3;
+}
+
 BENCHMARK(BM_RenderLockScreenFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePngLevel1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRowAppearing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

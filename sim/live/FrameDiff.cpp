@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace ombrel::sim::live {
 
@@ -70,6 +71,18 @@ std::string rgbaBytes(const Picture& picture, PixelRect rect)
             to[3] = char(a);
         }
     }
+    return out;
+}
+
+std::optional<std::string> deflated(const std::string& bytes, int level)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()),
+            std::clamp(level, 1, 9))
+        != Z_OK)
+        return std::nullopt;
+    out.resize(size);
     return out;
 }
 

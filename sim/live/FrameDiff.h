@@ -1,6 +1,6 @@
 #pragma once
 // What changed between two pictures of the screen: the smallest rectangle holding every pixel
-// that differs, and that rectangle cut out as a picture of its own (what a frame sends).
+// that differs, that rectangle cut out as a picture of its own, and its bytes as a frame sends them.
 
 #include "sim/render/Picture.h"
 
@@ -22,5 +22,9 @@ Picture cut(const Picture& picture, PixelRect rect);
 
 // The pixels of `rect` as RGBA bytes, row by row, not premultiplied (as a canvas takes them).
 std::string rgbaBytes(const Picture& picture, PixelRect rect);
+
+// `bytes` as a zlib stream (what a browser's DecompressionStream("deflate") reads), at a level from
+// 1 (fastest) to 9; nothing when zlib fails.
+std::optional<std::string> deflated(const std::string& bytes, int level = 1);
 
 } // namespace ombrel::sim::live

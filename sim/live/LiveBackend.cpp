@@ -278,7 +278,7 @@ void LiveBackend::readPhone()
             continuation = record->payload;
         } else if (record->kind == 'F') {
             std::optional<FrameHeader> header = frameHeader(record->payload);
-            if (!header)
+            if (!header || header->format > std::uint16_t(page::FrameFormat::RgbaDeflated))
                 continue;
             page::Frame frame;
             bool wantKey = false;
@@ -286,7 +286,7 @@ void LiveBackend::readPhone()
                 std::lock_guard lock(m_mutex);
                 frame = { m_frameBase + header->number, header->base ? m_frameBase + header->base : 0, header->input,
                     header->width, header->height, header->x, header->y, header->w, header->h,
-                    header->format == 1 ? page::FrameFormat::Rgba : page::FrameFormat::Png, std::make_shared<const std::string>(record->payload.substr(kFrameHeaderBytes)) };
+                    page::FrameFormat(header->format), std::make_shared<const std::string>(record->payload.substr(kFrameHeaderBytes)) };
                 wantKey = keep(frame);
             }
             if (wantKey)

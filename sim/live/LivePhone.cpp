@@ -36,9 +36,8 @@ constexpr double kLongestStep = 0.25;
 // Frames on their way to a page that says what it has drawn, and the longest wait for it.
 constexpr std::uint32_t kFramesOnTheWay = 2;
 constexpr auto kLongestPace = std::chrono::milliseconds(250);
-// Changes up to this many pixels (half the screen, 1.5 MB) go as plain RGBA, larger ones and
-// keyframes as PNG.
-constexpr std::size_t kMostPlainPixels = 640 * 1136 / 2;
+// Changes up to this many pixels (256 KB) go as plain RGBA, larger ones deflated.
+constexpr std::size_t kMostPlainPixels = 64 * 1024;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -137,17 +136,23 @@ private:
         FrameHeader header { m_number + 1, key ? 0 : m_number, input, std::uint16_t(picture.width), std::uint16_t(picture.height) };
         std::string pixels;
         if (rect) {
-            // A small change goes as plain pixels: no compression here, no decoding on the page,
-            // the bytes no burden on a local connection.
-            if (!key && std::size_t(rect->w) * std::size_t(rect->h) <= kMostPlainPixels) {
-                pixels = rgbaBytes(picture, *rect);
+            // A small change goes as plain RGBA, drawn the moment it arrives; a larger one deflated:
+            // a tenth of the bytes for a few milliseconds here, and the browser inflates them
+            // faster than it takes them in plain (a third of the screen plain kept its page busy
+            // for tens of milliseconds).
+            std::optional<std::string> encoded;
+            if (key) {
+                encoded = encodePng(picture, 1);
+            } else if (std::size_t(rect->w) * std::size_t(rect->h) <= kMostPlainPixels) {
+                encoded = rgbaBytes(picture, *rect);
                 header.format = 1;
             } else {
-                std::optional<std::string> encoded = encodePng(key ? picture : cut(picture, *rect), 1);
-                if (!encoded)
-                    return;
-                pixels = std::move(*encoded);
+                encoded = deflated(rgbaBytes(picture, *rect), 1);
+                header.format = 2;
             }
+            if (!encoded)
+                return;
+            pixels = std::move(*encoded);
             header.x = std::uint16_t(rect->x);
             header.y = std::uint16_t(rect->y);
             header.w = std::uint16_t(rect->w);

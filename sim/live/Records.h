@@ -4,8 +4,8 @@
 // stream without escaping. Commands go down as JSON lines.
 //
 //   'F'  a frame: number, base (0: a keyframe), input taken (uint32 each); screen width and
-//        height, the changed rectangle's x, y, width, height, the format (0 PNG, 1 RGBA) (uint16
-//        each; big-endian); the pixels
+//        height, the changed rectangle's x, y, width, height, the format (0 PNG, 1 RGBA,
+//        2 RGBA deflated) (uint16 each; big-endian); the pixels
 //   'J'  a JSON message: {"type": "trace" | "state" | "reply" | "pane" | ...}
 //   'H'  the continuation of a SpringBoard that was killed (JSON), sent before it exits
 

@@ -19,9 +19,9 @@ namespace ombrel::sim::page {
 // `base`, in pixels of a screen of width by height (2 pixels per point). A frame of base 0 is a
 // keyframe: the whole screen. A frame of no rectangle (w or h 0) changed no pixel: it only tells
 // that the phone has taken the input up to `input` (the touches' sequence numbers). The pixels are
-// a PNG, or for a small change plain RGBA bytes (row by row, not premultiplied), which the page
-// draws without decoding. The bytes are shared, so a frame sent to many clients is never copied.
-enum class FrameFormat : std::uint16_t { Png = 0, Rgba = 1 };
+// a PNG, plain RGBA bytes (row by row, not premultiplied), or those bytes as a zlib stream. The
+// bytes are shared, so a frame sent to many clients is never copied.
+enum class FrameFormat : std::uint16_t { Png = 0, Rgba = 1, RgbaDeflated = 2 };
 
 struct Frame {
     std::uint64_t number = 0;

@@ -40,6 +40,9 @@ void Client::accept(http::request<http::string_body> upgrade)
     timeout.keep_alive_pings = true;
     m_ws.set_option(timeout);
     m_ws.read_message_max(kMaxReadBytes);
+    // A frame goes as one WebSocket frame. Split into Beast's 4 KB pieces, a change of a third of
+    // the screen reached the browser's page as a few hundred messages, each a task of its own.
+    m_ws.auto_fragment(false);
     m_upgrade = std::move(upgrade);
     m_ws.async_accept(m_upgrade, [self = shared_from_this()](beast::error_code error) {
         self->m_upgrade = {};

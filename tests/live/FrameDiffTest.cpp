@@ -3,6 +3,7 @@
 #include "sim/live/FrameDiff.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -69,6 +70,31 @@ TEST(FrameDiff, PlainPixelsAreRgbaAndNotPremultiplied)
     };
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(ombrel::sim::live::rgbaBytes(picture, { 1, 1, 1, 1 }), std::string("\xff\xff\xff\x01", 4));
+}
+
+// What the page inflates is what was deflated, byte for byte, whatever the bytes.
+TEST(FrameDiff, DeflatedBytesInflateToThemselves)
+{
+    std::string noise(1 << 20, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise)
+        c = char((state = state * 1664525u + 1013904223u) >> 24);
+    const std::pair<const char*, std::string> cases[] = {
+        { "nothing", "" },
+        { "one byte", "x" },
+        { "a screen's worth of one colour", std::string(640 * 1136 * 4, '\x7f') },
+        { "a megabyte of noise", noise },
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        std::optional<std::string> packed = ombrel::sim::live::deflated(bytes);
+        ASSERT_TRUE(packed);
+        std::string back(bytes.size(), '\0');
+        uLongf size = uLongf(back.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size, reinterpret_cast<const Bytef*>(packed->data()), uLong(packed->size())), Z_OK);
+        back.resize(size);
+        EXPECT_EQ(back, bytes);
+    }
 }
 
 } // namespace

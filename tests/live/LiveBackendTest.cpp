@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <png.h>
 #include <mutex>
 
@@ -133,12 +134,20 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
 // RGBA bytes of a frame, as its rectangle holds them.
 std::vector<unsigned char> decoded(const LiveFrame& frame, int& width, int& height)
 {
-    if (frame.format == ombrel::sim::page::FrameFormat::Rgba) {
+    if (frame.format == ombrel::sim::page::FrameFormat::Rgba || frame.format == ombrel::sim::page::FrameFormat::RgbaDeflated) {
         width = frame.w;
         height = frame.h;
-        if (frame.bytes->size() != std::size_t(frame.w) * std::size_t(frame.h) * 4)
+        std::vector<unsigned char> bytes(std::size_t(frame.w) * std::size_t(frame.h) * 4);
+        if (frame.format == ombrel::sim::page::FrameFormat::Rgba) {
+            if (frame.bytes->size() != bytes.size())
+                return {};
+            return std::vector<unsigned char>(frame.bytes->begin(), frame.bytes->end());
+        }
+        uLongf size = uLongf(bytes.size());
+        if (uncompress(bytes.data(), &size, reinterpret_cast<const Bytef*>(frame.bytes->data()), uLong(frame.bytes->size())) != Z_OK
+            || size != bytes.size())
             return {};
-        return std::vector<unsigned char>(frame.bytes->begin(), frame.bytes->end());
+        return bytes;
     }
     const std::string& png = *frame.bytes;
     png_image image {};
@@ -186,7 +195,7 @@ TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
     std::lock_guard lock(heard.mutex);
     int width = 0, height = 0;
     std::vector<unsigned char> screen;
-    bool sawPlainChange = false;
+    bool sawPlainChange = false, sawDeflatedChange = false;
     for (std::size_t i = 0; i + 1 < heard.frames.size(); ++i) {
         const LiveFrame& f = heard.frames[i];
         SCOPED_TRACE("frame " + std::to_string(f.number));
@@ -205,10 +214,12 @@ TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
         ASSERT_LE(f.x + f.w, width);
         ASSERT_LE(f.y + f.h, height);
         sawPlainChange = sawPlainChange || f.format == ombrel::sim::page::FrameFormat::Rgba;
+        sawDeflatedChange = sawDeflatedChange || f.format == ombrel::sim::page::FrameFormat::RgbaDeflated;
         for (int y = 0; y < h; ++y)
             std::copy_n(piece.begin() + std::ptrdiff_t(y) * w * 4, w * 4, screen.begin() + (std::ptrdiff_t(f.y + y) * width + f.x) * 4);
     }
     EXPECT_TRUE(sawPlainChange) << "a thumb's move changes a small part of the screen, sent as plain pixels";
+    EXPECT_TRUE(sawDeflatedChange) << "the row of icons coming up changes much of it, sent deflated";
     int keyWidth = 0, keyHeight = 0;
     EXPECT_TRUE(decoded(heard.frames.back(), keyWidth, keyHeight) == screen);
 }

@@ -93,13 +93,15 @@ setInterval(() => { frameRate = framesThisSecond; framesThisSecond = 0; updateSt
 // --- the screen ---------------------------------------------------------------------------------
 
 // A frame is the pixels of the rectangle that changed since frame `base` (a keyframe, base 0, is
-// the whole screen): a PNG, or plain RGBA bytes for a small change. PNGs decode ahead, but frames
-// are drawn strictly in the order they came, each change over the frame it follows; when the
-// thread breaks (a picture that does not decode), the page asks for a keyframe and draws nothing
-// until it comes. Plain pixels need no decoding: with nothing before them waiting, they are
-// drawn the moment they arrive.
+// the whole screen): a PNG, plain RGBA bytes, or RGBA bytes deflated. PNGs and deflated bytes
+// decode ahead, but frames are drawn strictly in the order they came, each change over the frame
+// it follows; when the thread breaks (a picture that does not decode), the page asks for a
+// keyframe and draws nothing until it comes. Plain pixels need no decoding: with nothing before
+// them waiting, they are drawn the moment they arrive.
 const HEADER_BYTES = 26;
+const FORMAT_PNG = 0;
 const FORMAT_RGBA = 1;
+const FORMAT_RGBA_DEFLATED = 2;
 let drawing = Promise.resolve();
 let decodesWaiting = 0;
 let awaitingKey = false;
@@ -122,8 +124,25 @@ function showFrame(buffer) {
     return;
   }
   decodesWaiting++;
-  const decoding = createImageBitmap(new Blob([pixels], { type: "image/png" })).catch(() => null);
-  drawing = drawing.then(() => decoding).then((bitmap) => { decodesWaiting--; draw(frame, bitmap); });
+  const decoding = frame.format === FORMAT_PNG
+    ? createImageBitmap(new Blob([pixels], { type: "image/png" })).catch(() => null)
+    : frame.format === FORMAT_RGBA_DEFLATED ? inflateImage(pixels, frame.w, frame.h) : Promise.resolve(null);
+  drawing = drawing.then(() => decoding).then((picture) => { decodesWaiting--; draw(frame, picture); });
+}
+
+// Deflated RGBA as ImageData; null when the bytes do not inflate to exactly w by h pixels.
+async function inflateImage(bytes, w, h) {
+  try {
+    // Written straight into the stream: a Blob around the bytes cost more than inflating them.
+    const inflating = new DecompressionStream("deflate");
+    const writer = inflating.writable.getWriter();
+    writer.write(bytes).catch(() => {});
+    writer.close().catch(() => {});
+    const inflated = await new Response(inflating.readable).arrayBuffer();
+    return inflated.byteLength === w * h * 4 ? new ImageData(new Uint8ClampedArray(inflated), w, h) : null;
+  } catch {
+    return null;
+  }
 }
 
 // `picture`: an ImageBitmap (closed here) or ImageData; null for a frame without a rectangle or
