@@ -14,7 +14,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@ using nlohmann::json;
 
 // While something moves, a frame every 1/60 s of real time; it counts as moving until this long
 // after the last change or input.
-constexpr double kFrameInterval = 1.0 / 60;
+constexpr auto kFrameInterval = std::chrono::microseconds(16667);
 constexpr double kBusyAfterChange = 1.0;
 // At rest the phone is looked at once a second at most (the clock's minute), and when work falls due.
 constexpr double kIdleLook = 1.0;
@@ -61,18 +63,19 @@ private:
 
 // Turns the pictures handed to it into frames on a thread of its own, so the phone's loop never
 // waits on compression: the rectangle that changed since the last frame sent, or the whole screen
-// for a keyframe (the first, and whenever one is asked for). The newest picture replaces one
-// still waiting, so a slow encoder never holds the phone back; the input it was taken after and
-// a keyframe asked for carry over.
+// for a keyframe (the first, and whenever one is asked for).
 //
-// Paced by the page once it says what it has drawn: at most two frames are on their way to it,
-// so that frames never queue up between the phone and the screen (a touch waits for those ahead
-// of it); the next one then holds every change since. A page that stops saying is waited for a
-// quarter of a second at most.
+// The loop renders a picture only when the encoder is ready for it: nothing waiting or being
+// encoded, and, once the page says what it has drawn, fewer than two frames on their way to it
+// (a page that stops saying is waited for a quarter of a second at most). So frames never queue
+// up between the phone and the screen, a touch's frame shows the phone as it is when the frame
+// can go, and no picture is rendered only to be thrown away. The encoder's descriptor wakes the
+// loop when it becomes ready.
 class Encoder {
 public:
     explicit Encoder(Sender& sender)
         : m_sender(sender)
+        , m_readyFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
         , m_thread([this] { work(); })
     {
     }
@@ -84,7 +87,33 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
+        if (m_readyFd >= 0)
+            ::close(m_readyFd);
     }
+
+    // Readable once the encoder has finished a picture; the loop drains it.
+    int readyFd() const { return m_readyFd; }
+    void drainReady()
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] ssize_t n = ::read(m_readyFd, &count, sizeof count);
+    }
+
+    bool ready(Clock::time_point now)
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_waiting && !m_busy && (!m_paced || m_number - m_drawn < kFramesOnTheWay || now >= m_sentAt + kLongestPace);
+    }
+    // When the encoder becomes ready at the latest, if not before by its descriptor: the end of the
+    // wait for a page that has not said what it drew; nothing while a picture is being encoded.
+    std::optional<Clock::time_point> readyBy()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting || m_busy)
+            return std::nullopt;
+        return m_sentAt + kLongestPace;
+    }
+
     void drawn(std::uint32_t number)
     {
         {
@@ -97,7 +126,7 @@ public:
         m_wake.notify_all();
     }
 
-    void hand(Picture picture, std::uint32_t input, bool key)
+    void hand(std::shared_ptr<const Picture> picture, std::uint32_t input, bool key)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -114,23 +143,26 @@ private:
         for (;;) {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || m_waiting; });
-            if (!m_waiting)
-                return;
-            m_wake.wait_until(lock, m_sentAt + kLongestPace, [this] { return m_stopping || !m_paced || m_number - m_drawn < kFramesOnTheWay; });
             if (m_stopping)
                 return;
-            Picture picture = std::move(*m_waiting);
-            m_waiting.reset();
+            std::shared_ptr<const Picture> picture = std::exchange(m_waiting, nullptr);
             const std::uint32_t input = m_input;
             const bool key = std::exchange(m_key, false) || m_number == 0;
+            m_busy = true;
             lock.unlock();
             send(std::move(picture), input, key);
+            lock.lock();
+            m_busy = false;
+            lock.unlock();
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(m_readyFd, &one, sizeof one);
         }
     }
 
-    void send(Picture picture, std::uint32_t input, bool key)
+    void send(std::shared_ptr<const Picture> taken, std::uint32_t input, bool key)
     {
-        std::optional<PixelRect> rect = key ? PixelRect { 0, 0, picture.width, picture.height } : changedRect(m_sent, picture);
+        const Picture& picture = *taken;
+        std::optional<PixelRect> rect = key || !m_sent ? PixelRect { 0, 0, picture.width, picture.height } : changedRect(*m_sent, picture);
         if (!rect && input == m_sentInput)
             return;
         FrameHeader header { m_number + 1, key ? 0 : m_number, input, std::uint16_t(picture.width), std::uint16_t(picture.height) };
@@ -157,7 +189,7 @@ private:
             header.y = std::uint16_t(rect->y);
             header.w = std::uint16_t(rect->w);
             header.h = std::uint16_t(rect->h);
-            m_sent = std::move(picture);
+            m_sent = std::move(taken);
         }
         {
             std::lock_guard lock(m_mutex);
@@ -169,19 +201,21 @@ private:
     }
 
     Sender& m_sender;
+    int m_readyFd;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<Picture> m_waiting;
+    std::shared_ptr<const Picture> m_waiting;
     std::uint32_t m_input = 0;
     bool m_key = false;
+    bool m_busy = false;
     bool m_stopping = false;
     // Frames sent and drawn, and when the last was sent (written by the encoder thread, under the
     // lock as the pace reads them).
     std::uint32_t m_number = 0, m_drawn = 0;
     bool m_paced = false;
     Clock::time_point m_sentAt {};
-    // The encoder thread's own: the picture the page has been sent.
-    Picture m_sent;
+    // The encoder thread's own: the picture the page has been sent, and the input it told of.
+    std::shared_ptr<const Picture> m_sent;
     std::uint32_t m_sentInput = 0;
     std::thread m_thread; // last: started once the rest is there
 };
@@ -214,9 +248,11 @@ public:
         m_busyUntil = last + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
         for (;;) {
             const int timeout = waitMilliseconds();
-            pollfd fd { in, POLLIN, 0 };
-            int ready = ::poll(&fd, 1, timeout);
-            if (ready > 0) {
+            pollfd fds[2] { { in, POLLIN, 0 }, { m_encoder.readyFd(), POLLIN, 0 } };
+            int ready = ::poll(fds, 2, timeout);
+            if (ready > 0 && fds[1].revents)
+                m_encoder.drainReady();
+            if (ready > 0 && fds[0].revents) {
                 char buffer[4096];
                 ssize_t n = ::read(in, buffer, sizeof buffer);
                 if (n <= 0)
@@ -257,13 +293,23 @@ public:
     }
 
 private:
-    int waitMilliseconds() const
+    int waitMilliseconds()
     {
         if (m_watchers == 0)
             return m_handed == 0 ? 0 : -1;
         const Clock::time_point now = Clock::now();
+        auto until = [&](Clock::time_point then) {
+            return then <= now ? 0 : std::max(1, int(std::chrono::ceil<std::chrono::milliseconds>(then - now).count()));
+        };
+        // A frame due waits for the encoder (its descriptor wakes the loop) or the pace's end.
+        if (lookDue(now)) {
+            if (m_encoder.ready(now))
+                return 0;
+            std::optional<Clock::time_point> by = m_encoder.readyBy();
+            return by ? until(*by) : until(now + kFrameInterval); // a look now and then, should the wake be lost
+        }
         if (now < m_busyUntil)
-            return int(kFrameInterval * 1000);
+            return until(m_lastLook + kFrameInterval);
         double wait = kIdleLook;
         // Work that falls due on the phone's clock (a timer, a completion) wakes the loop then.
         uikit::RunLoop& loop = uikit::RunLoop::main();
@@ -272,21 +318,32 @@ private:
         return std::max(1, int(wait * 1000));
     }
 
-    // A frame when something may have moved; sent only when its pixels changed, when input was
-    // taken since the last (so the page knows its touch changed nothing), or a keyframe is wanted.
+    // Something may have moved: input was taken, a keyframe is wanted, a frame's time has come
+    // while things move, or the idle look's (the clock's minute) at rest.
+    bool lookDue(Clock::time_point now) const
+    {
+        if (m_inputSinceLook || m_keyWanted)
+            return true;
+        return now < m_busyUntil ? now >= m_lastLook + kFrameInterval : now >= m_nextIdleLook;
+    }
+
+    // A frame when one is due and the encoder can take it; sent only when its pixels changed,
+    // when input was taken since the last (so the page knows its touch changed nothing), or a
+    // keyframe is wanted.
     void look(Clock::time_point now)
     {
-        if (now >= m_busyUntil && now < m_nextIdleLook && !m_inputSinceLook && !m_keyWanted)
+        if (!lookDue(now) || !m_encoder.ready(now))
             return;
         m_inputSinceLook = false;
+        m_lastLook = now;
         m_nextIdleLook = now + std::chrono::milliseconds(int(kIdleLook * 1000));
         host::DeviceState s = m_device.state();
-        Picture picture = m_renderer.render(m_device.windows(), { float(s.screenWidth), float(s.screenHeight) });
-        const bool changed = m_handed == 0 || picture.pixels != m_lastPixels;
+        auto picture = std::make_shared<const Picture>(m_renderer.render(m_device.windows(), { float(s.screenWidth), float(s.screenHeight) }));
+        const bool changed = m_handed == 0 || !m_last || picture->pixels != m_last->pixels;
         if (!changed && m_input == m_handedInput && !m_keyWanted)
             return;
         if (changed) {
-            m_lastPixels = picture.pixels;
+            m_last = picture;
             m_busyUntil = now + std::chrono::milliseconds(int(kBusyAfterChange * 1000));
         }
         m_encoder.hand(std::move(picture), m_input, m_keyWanted);
@@ -419,8 +476,8 @@ private:
     std::uint32_t m_handed = 0; // pictures handed to the encoder
     std::uint32_t m_input = 0, m_handedInput = 0;
     bool m_keyWanted = false;
-    std::vector<std::uint32_t> m_lastPixels;
-    Clock::time_point m_busyUntil {}, m_nextIdleLook {};
+    std::shared_ptr<const Picture> m_last; // the newest picture that changed
+    Clock::time_point m_busyUntil {}, m_nextIdleLook {}, m_lastLook {};
     bool m_inputSinceLook = false;
     std::size_t m_traceSent = 0;
     json m_lastState;
