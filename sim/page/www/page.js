@@ -133,13 +133,26 @@ function showFrame(buffer) {
 // Deflated RGBA as ImageData; null when the bytes do not inflate to exactly w by h pixels.
 async function inflateImage(bytes, w, h) {
   try {
-    // Written straight into the stream: a Blob around the bytes cost more than inflating them.
+    // Written straight into the stream and read piece by piece into pixels of the known size: a
+    // Blob around the bytes, or a Response gathering the pieces, cost more than inflating them.
     const inflating = new DecompressionStream("deflate");
     const writer = inflating.writable.getWriter();
     writer.write(bytes).catch(() => {});
     writer.close().catch(() => {});
-    const inflated = await new Response(inflating.readable).arrayBuffer();
-    return inflated.byteLength === w * h * 4 ? new ImageData(new Uint8ClampedArray(inflated), w, h) : null;
+    const pixels = new Uint8ClampedArray(w * h * 4);
+    const reader = inflating.readable.getReader();
+    let at = 0;
+    for (;;) {
+      const { value, done } = await reader.read();
+      if (done) break;
+      if (at + value.length > pixels.length) {
+        reader.cancel().catch(() => {});
+        return null;
+      }
+      pixels.set(value, at);
+      at += value.length;
+    }
+    return at === pixels.length ? new ImageData(pixels, w, h) : null;
   } catch {
     return null;
   }
