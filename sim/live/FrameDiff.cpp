@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <zlib.h>
+#include <lz4.h>
 
 namespace ombrel::sim::live {
 
@@ -74,15 +74,15 @@ std::string rgbaBytes(const Picture& picture, PixelRect rect)
     return out;
 }
 
-std::optional<std::string> deflated(const std::string& bytes, int level)
+std::optional<std::string> lz4Block(const std::string& bytes)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()),
-            std::clamp(level, 1, 9))
-        != Z_OK)
+    if (bytes.size() > std::size_t(LZ4_MAX_INPUT_SIZE))
         return std::nullopt;
-    out.resize(size);
+    std::string out(std::size_t(LZ4_compressBound(int(bytes.size()))), '\0');
+    const int size = LZ4_compress_default(bytes.data(), out.data(), int(bytes.size()), int(out.size()));
+    if (size <= 0 && !bytes.empty())
+        return std::nullopt;
+    out.resize(std::size_t(std::max(size, 0)));
     return out;
 }
 

@@ -23,8 +23,8 @@ Picture cut(const Picture& picture, PixelRect rect);
 // The pixels of `rect` as RGBA bytes, row by row, not premultiplied (as a canvas takes them).
 std::string rgbaBytes(const Picture& picture, PixelRect rect);
 
-// `bytes` as a zlib stream (what a browser's DecompressionStream("deflate") reads), at a level from
-// 1 (fastest) to 9; nothing when zlib fails.
-std::optional<std::string> deflated(const std::string& bytes, int level = 1);
+// `bytes` as one LZ4 block (the block format alone: no frame, no sizes; the reader knows the size
+// the bytes come to); nothing when they are too many for LZ4 (past 2 GB).
+std::optional<std::string> lz4Block(const std::string& bytes);
 
 } // namespace ombrel::sim::live

@@ -278,7 +278,7 @@ void LiveBackend::readPhone()
             continuation = record->payload;
         } else if (record->kind == 'F') {
             std::optional<FrameHeader> header = frameHeader(record->payload);
-            if (!header || header->format > std::uint16_t(page::FrameFormat::RgbaDeflated))
+            if (!header || header->format > std::uint16_t(page::FrameFormat::RgbaLz4))
                 continue;
             page::Frame frame;
             bool wantKey = false;

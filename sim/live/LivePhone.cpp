@@ -38,7 +38,7 @@ constexpr double kLongestStep = 0.25;
 // Frames on their way to a page that says what it has drawn, and the longest wait for it.
 constexpr std::uint32_t kFramesOnTheWay = 2;
 constexpr auto kLongestPace = std::chrono::milliseconds(250);
-// Changes up to this many pixels (256 KB) go as plain RGBA, larger ones deflated.
+// Changes up to this many pixels (256 KB) go as plain RGBA, larger ones as LZ4.
 constexpr std::size_t kMostPlainPixels = 64 * 1024;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -168,10 +168,10 @@ private:
         FrameHeader header { m_number + 1, key ? 0 : m_number, input, std::uint16_t(picture.width), std::uint16_t(picture.height) };
         std::string pixels;
         if (rect) {
-            // A small change goes as plain RGBA, drawn the moment it arrives; a larger one deflated:
-            // a tenth of the bytes for a few milliseconds here, and the browser inflates them
-            // faster than it takes them in plain (a third of the screen plain kept its page busy
-            // for tens of milliseconds).
+            // A small change goes as plain RGBA, drawn the moment it arrives; a larger one as an
+            // LZ4 block: about a ninth of the bytes for well under a millisecond here and a
+            // millisecond or two in the page. Taking in a third of the screen plain kept the page
+            // busy for tens of milliseconds, and so did inflating it deflated.
             std::optional<std::string> encoded;
             if (key) {
                 encoded = encodePng(picture, 1);
@@ -179,7 +179,7 @@ private:
                 encoded = rgbaBytes(picture, *rect);
                 header.format = 1;
             } else {
-                encoded = deflated(rgbaBytes(picture, *rect), 1);
+                encoded = lz4Block(rgbaBytes(picture, *rect));
                 header.format = 2;
             }
             if (!encoded)

@@ -5,7 +5,7 @@
 //
 //   'F'  a frame: number, base (0: a keyframe), input taken (uint32 each); screen width and
 //        height, the changed rectangle's x, y, width, height, the format (0 PNG, 1 RGBA,
-//        2 RGBA deflated) (uint16 each; big-endian); the pixels
+//        2 RGBA as LZ4) (uint16 each; big-endian); the pixels
 //   'J'  a JSON message: {"type": "trace" | "state" | "reply" | "pane" | ...}
 //   'H'  the continuation of a SpringBoard that was killed (JSON), sent before it exits
 

@@ -19,9 +19,9 @@ namespace ombrel::sim::page {
 // `base`, in pixels of a screen of width by height (2 pixels per point). A frame of base 0 is a
 // keyframe: the whole screen. A frame of no rectangle (w or h 0) changed no pixel: it only tells
 // that the phone has taken the input up to `input` (the touches' sequence numbers). The pixels are
-// a PNG, plain RGBA bytes (row by row, not premultiplied), or those bytes as a zlib stream. The
+// a PNG, plain RGBA bytes (row by row, not premultiplied), or those bytes as one LZ4 block. The
 // bytes are shared, so a frame sent to many clients is never copied.
-enum class FrameFormat : std::uint16_t { Png = 0, Rgba = 1, RgbaDeflated = 2 };
+enum class FrameFormat : std::uint16_t { Png = 0, Rgba = 1, RgbaLz4 = 2 };
 
 struct Frame {
     std::uint64_t number = 0;

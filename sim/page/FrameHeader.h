@@ -2,7 +2,7 @@
 // The 26 bytes before a frame's pixels in a binary WebSocket message, all big-endian, so the page
 // can keep frames in order and place a changed rectangle before decoding: frame number, base frame
 // (0 for a keyframe), input taken (uint32 each); screen width and height, the rectangle's x, y,
-// width and height in pixels, and the pixels' format (0 PNG, 1 RGBA, 2 RGBA deflated) (uint16 each).
+// width and height in pixels, and the pixels' format (0 PNG, 1 RGBA, 2 RGBA as LZ4) (uint16 each).
 
 #include "sim/page/Backend.h"
 

@@ -3,7 +3,7 @@
 #include "sim/live/FrameDiff.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <lz4.h>
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST(FrameDiff, PlainPixelsAreRgbaAndNotPremultiplied)
     EXPECT_EQ(ombrel::sim::live::rgbaBytes(picture, { 1, 1, 1, 1 }), std::string("\xff\xff\xff\x01", 4));
 }
 
-// What the page inflates is what was deflated, byte for byte, whatever the bytes.
-TEST(FrameDiff, DeflatedBytesInflateToThemselves)
+// What the page unpacks is what was packed, byte for byte, whatever the bytes.
+TEST(FrameDiff, AnLz4BlockUnpacksToItsBytes)
 {
     std::string noise(1 << 20, '\0');
     std::uint32_t state = 12345;
@@ -87,12 +87,10 @@ TEST(FrameDiff, DeflatedBytesInflateToThemselves)
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        std::optional<std::string> packed = ombrel::sim::live::deflated(bytes);
+        std::optional<std::string> packed = ombrel::sim::live::lz4Block(bytes);
         ASSERT_TRUE(packed);
         std::string back(bytes.size(), '\0');
-        uLongf size = uLongf(back.size());
-        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size, reinterpret_cast<const Bytef*>(packed->data()), uLong(packed->size())), Z_OK);
-        back.resize(size);
+        EXPECT_EQ(LZ4_decompress_safe(packed->data(), back.data(), int(packed->size()), int(back.size())), int(bytes.size()));
         EXPECT_EQ(back, bytes);
     }
 }

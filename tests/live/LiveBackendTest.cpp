@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <lz4.h>
 #include <png.h>
 #include <mutex>
 
@@ -134,7 +134,7 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
 // RGBA bytes of a frame, as its rectangle holds them.
 std::vector<unsigned char> decoded(const LiveFrame& frame, int& width, int& height)
 {
-    if (frame.format == ombrel::sim::page::FrameFormat::Rgba || frame.format == ombrel::sim::page::FrameFormat::RgbaDeflated) {
+    if (frame.format == ombrel::sim::page::FrameFormat::Rgba || frame.format == ombrel::sim::page::FrameFormat::RgbaLz4) {
         width = frame.w;
         height = frame.h;
         std::vector<unsigned char> bytes(std::size_t(frame.w) * std::size_t(frame.h) * 4);
@@ -143,9 +143,8 @@ std::vector<unsigned char> decoded(const LiveFrame& frame, int& width, int& heig
                 return {};
             return std::vector<unsigned char>(frame.bytes->begin(), frame.bytes->end());
         }
-        uLongf size = uLongf(bytes.size());
-        if (uncompress(bytes.data(), &size, reinterpret_cast<const Bytef*>(frame.bytes->data()), uLong(frame.bytes->size())) != Z_OK
-            || size != bytes.size())
+        if (LZ4_decompress_safe(frame.bytes->data(), reinterpret_cast<char*>(bytes.data()), int(frame.bytes->size()), int(bytes.size()))
+            != int(bytes.size()))
             return {};
         return bytes;
     }
@@ -195,7 +194,7 @@ TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
     std::lock_guard lock(heard.mutex);
     int width = 0, height = 0;
     std::vector<unsigned char> screen;
-    bool sawPlainChange = false, sawDeflatedChange = false;
+    bool sawPlainChange = false, sawLz4Change = false;
     for (std::size_t i = 0; i + 1 < heard.frames.size(); ++i) {
         const LiveFrame& f = heard.frames[i];
         SCOPED_TRACE("frame " + std::to_string(f.number));
@@ -214,12 +213,12 @@ TEST_F(LivePhone, ChangesDrawnOverTheKeyframeMakeThePhonesScreen)
         ASSERT_LE(f.x + f.w, width);
         ASSERT_LE(f.y + f.h, height);
         sawPlainChange = sawPlainChange || f.format == ombrel::sim::page::FrameFormat::Rgba;
-        sawDeflatedChange = sawDeflatedChange || f.format == ombrel::sim::page::FrameFormat::RgbaDeflated;
+        sawLz4Change = sawLz4Change || f.format == ombrel::sim::page::FrameFormat::RgbaLz4;
         for (int y = 0; y < h; ++y)
             std::copy_n(piece.begin() + std::ptrdiff_t(y) * w * 4, w * 4, screen.begin() + (std::ptrdiff_t(f.y + y) * width + f.x) * 4);
     }
     EXPECT_TRUE(sawPlainChange) << "a thumb's move changes a small part of the screen, sent as plain pixels";
-    EXPECT_TRUE(sawDeflatedChange) << "the row of icons coming up changes much of it, sent deflated";
+    EXPECT_TRUE(sawLz4Change) << "the row of icons coming up changes much of it, sent as LZ4";
     int keyWidth = 0, keyHeight = 0;
     EXPECT_TRUE(decoded(heard.frames.back(), keyWidth, keyHeight) == screen);
 }

@@ -93,15 +93,15 @@ setInterval(() => { frameRate = framesThisSecond; framesThisSecond = 0; updateSt
 // --- the screen ---------------------------------------------------------------------------------
 
 // A frame is the pixels of the rectangle that changed since frame `base` (a keyframe, base 0, is
-// the whole screen): a PNG, plain RGBA bytes, or RGBA bytes deflated. PNGs and deflated bytes
-// decode ahead, but frames are drawn strictly in the order they came, each change over the frame
-// it follows; when the thread breaks (a picture that does not decode), the page asks for a
-// keyframe and draws nothing until it comes. Plain pixels need no decoding: with nothing before
-// them waiting, they are drawn the moment they arrive.
+// the whole screen): a PNG, plain RGBA bytes, or RGBA bytes as an LZ4 block. PNGs decode ahead,
+// but frames are drawn strictly in the order they came, each change over the frame it follows;
+// when the thread breaks (a picture that does not decode), the page asks for a keyframe and draws
+// nothing until it comes. Plain and LZ4 pixels are ready at once: with nothing before them
+// waiting, they are drawn the moment they arrive.
 const HEADER_BYTES = 26;
 const FORMAT_PNG = 0;
 const FORMAT_RGBA = 1;
-const FORMAT_RGBA_DEFLATED = 2;
+const FORMAT_RGBA_LZ4 = 2;
 let drawing = Promise.resolve();
 let decodesWaiting = 0;
 let awaitingKey = false;
@@ -116,46 +116,88 @@ function showFrame(buffer) {
     format: header.getUint16(24),
   };
   const pixels = new Uint8Array(buffer, HEADER_BYTES);
-  if (!frame.w || !frame.h || frame.format === FORMAT_RGBA) {
-    const image = frame.w && frame.h && pixels.length === frame.w * frame.h * 4
-      ? new ImageData(new Uint8ClampedArray(buffer, HEADER_BYTES), frame.w, frame.h) : null;
+  if (!frame.w || !frame.h || frame.format !== FORMAT_PNG) {
+    let image = null;
+    if (frame.w && frame.h && frame.format === FORMAT_RGBA && pixels.length === frame.w * frame.h * 4)
+      image = new ImageData(new Uint8ClampedArray(buffer, HEADER_BYTES), frame.w, frame.h);
+    else if (frame.w && frame.h && frame.format === FORMAT_RGBA_LZ4)
+      image = lz4Image(pixels, frame.w, frame.h);
     if (decodesWaiting === 0) draw(frame, image);
     else drawing = drawing.then(() => draw(frame, image));
     return;
   }
   decodesWaiting++;
-  const decoding = frame.format === FORMAT_PNG
-    ? createImageBitmap(new Blob([pixels], { type: "image/png" })).catch(() => null)
-    : frame.format === FORMAT_RGBA_DEFLATED ? inflateImage(pixels, frame.w, frame.h) : Promise.resolve(null);
-  drawing = drawing.then(() => decoding).then((picture) => { decodesWaiting--; draw(frame, picture); });
+  const decoding = createImageBitmap(new Blob([pixels], { type: "image/png" })).catch(() => null);
+  drawing = drawing.then(() => decoding).then((bitmap) => { decodesWaiting--; draw(frame, bitmap); });
 }
 
-// Deflated RGBA as ImageData; null when the bytes do not inflate to exactly w by h pixels.
-async function inflateImage(bytes, w, h) {
-  try {
-    // Written straight into the stream and read piece by piece into pixels of the known size: a
-    // Blob around the bytes, or a Response gathering the pieces, cost more than inflating them.
-    const inflating = new DecompressionStream("deflate");
-    const writer = inflating.writable.getWriter();
-    writer.write(bytes).catch(() => {});
-    writer.close().catch(() => {});
-    const pixels = new Uint8ClampedArray(w * h * 4);
-    const reader = inflating.readable.getReader();
-    let at = 0;
+// RGBA pixels from one LZ4 block (sequences of a token, literals, and a match copied from the
+// bytes already written): ImageData of w by h, or null unless the block is sound and comes to
+// exactly that many bytes. Written out here because the browser has no LZ4; its own inflating of
+// deflated pixels took several times as long.
+function lz4Image(src, w, h) {
+  const out = new Uint8ClampedArray(w * h * 4);
+  const end = src.length;
+  let ip = 0, op = 0;
+  const length = (n) => {
+    // A length of 15 goes on in the bytes that follow, each 255 saying "and more".
+    if (n !== 15) return n;
     for (;;) {
-      const { value, done } = await reader.read();
-      if (done) break;
-      if (at + value.length > pixels.length) {
-        reader.cancel().catch(() => {});
-        return null;
-      }
-      pixels.set(value, at);
-      at += value.length;
+      if (ip >= end) return -1;
+      const b = src[ip++];
+      n += b;
+      if (b !== 255) return n;
     }
-    return at === pixels.length ? new ImageData(pixels, w, h) : null;
-  } catch {
-    return null;
+  };
+  while (ip < end) {
+    const token = src[ip++];
+    const literals = length(token >> 4);
+    if (literals < 0 || ip + literals > end || op + literals > out.length) return null;
+    out.set(src.subarray(ip, ip + literals), op);
+    ip += literals;
+    op += literals;
+    if (ip === end) break; // the last sequence is literals only
+    if (ip + 2 > end) return null;
+    const offset = src[ip] | (src[ip + 1] << 8);
+    ip += 2;
+    let match = length(token & 15);
+    if (match < 0) return null;
+    match += 4;
+    if (offset === 0 || offset > op || op + match > out.length) return null;
+    if (offset >= match) {
+      out.copyWithin(op, op - offset, op - offset + match);
+    } else {
+      // The match overlaps what it writes: a run repeating its last `offset` bytes.
+      for (let i = 0; i < match; i++) out[op + i] = out[op - offset + i];
+    }
+    op += match;
   }
+  return op === out.length ? new ImageData(out, w, h) : null;
+}
+
+// The first blocks a fresh page unpacks run before the script engine has compiled lz4Image to
+// machine code: a third of the screen then took 15 to 20 ms instead of 1.5. So the page unpacks
+// a made-up block of the same kinds of sequences (short literals, runs, long copies) a few times
+// before it connects, and the first touch's frame finds the unpacker ready.
+function warmUnpacker() {
+  const w = 128, h = 64, size = w * h * 4, bytes = [];
+  const lengthBytes = (n) => { const out = []; for (; n >= 255; n -= 255) out.push(255); out.push(n); return out; };
+  let op = 0;
+  for (;;) {
+    const literals = 15 + (op % 8), run = 20 + (op % 300);
+    if (op + literals + run + 64 > size) break;
+    bytes.push(0xff, ...lengthBytes(literals - 15));
+    for (let i = 0; i < literals; i++) bytes.push((i * 37 + op) & 255);
+    op += literals;
+    const offset = bytes.length % 2 ? 4 : Math.min(1000, op);
+    bytes.push(offset & 255, offset >> 8, ...lengthBytes(run - 19));
+    op += run;
+  }
+  const rest = size - op;
+  bytes.push(0xf0, ...lengthBytes(rest - 15));
+  for (let i = 0; i < rest; i++) bytes.push(i & 255);
+  const block = new Uint8Array(bytes);
+  for (let i = 0; i < 40; i++) lz4Image(block, w, h);
 }
 
 // `picture`: an ImageBitmap (closed here) or ImageData; null for a frame without a rectangle or
@@ -486,4 +528,5 @@ function renderRow(row, path) {
 }
 
 updateStatus();
+warmUnpacker();
 connect();

@@ -2,8 +2,9 @@
 // uses it: the mouse drags the thumb onto the unlock button and the phone unlocks; the folder opens
 // and an application comes up; a passcode is typed on the page's keypad; a side panel is pulled in
 // and a contact tapped; a setting changed in the pane (a switch, a slider) shows at the next lock;
-// and what the page shows is the phone's own frame, pixel for pixel. It also measures how long a
-// pointer event takes to reach the screen on the page (reported, never asserted).
+// what the page shows is the phone's own frame, pixel for pixel; and its LZ4 unpacker takes only
+// sound blocks. It also measures how long a pointer event takes to reach the screen on the page
+// (reported, never asserted).
 //
 //   node --test page.test.mjs   (OMBREL: the built command; CHROMIUM: the browser, /usr/bin/chromium)
 import { test, after } from "node:test";
@@ -284,6 +285,34 @@ test("the page shows the phone's own frame, pixel for pixel", async () => {
   assert.ok(compared.differing < pixels / 1000, `${compared.differing} pixels differ`);
   assert.ok(compared.perChannel < 1, `mean difference ${compared.perChannel} per channel`);
   await page.mouse.up();
+  await page.close();
+});
+
+// Larger changes come as LZ4 blocks, unpacked by the page's own code: a block that is not sound, or
+// that does not come to exactly the rectangle's bytes, is refused (the page then asks for a
+// keyframe) rather than drawn.
+test("the page's LZ4 unpacker takes only sound blocks of the frame's size", async () => {
+  const { address } = await servePhone();
+  const page = await openPage(address);
+  const cases = [
+    { what: "four literals for one pixel", block: [0x40, 1, 2, 3, 4], w: 1, h: 1, pixels: [1, 2, 3, 4] },
+    { what: "a literal, a run of it, two literals", block: [0x11, 7, 1, 0, 0x20, 8, 9], w: 2, h: 1, pixels: [7, 7, 7, 7, 7, 7, 8, 9] },
+    { what: "four literals copied", block: [0x40, 1, 2, 3, 4, 4, 0], w: 2, h: 1, pixels: [1, 2, 3, 4, 1, 2, 3, 4] },
+    { what: "four literals repeated twice over", block: [0x44, 1, 2, 3, 4, 4, 0], w: 3, h: 1, pixels: [1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4] },
+    { what: "more literals than the block holds", block: [0x50, 1, 2, 3, 4], w: 1, h: 1 },
+    { what: "fewer bytes than the rectangle", block: [0x40, 1, 2, 3, 4], w: 2, h: 1 },
+    { what: "more bytes than the rectangle", block: [0x14, 7, 1, 0], w: 1, h: 1 },
+    { what: "a copy from offset 0", block: [0x14, 7, 0, 0], w: 2, h: 1 },
+    { what: "a copy from before the start", block: [0x14, 7, 2, 0], w: 2, h: 1 },
+    { what: "a length that runs off the end", block: [0xf0, 255], w: 1, h: 1 },
+    { what: "an offset cut short", block: [0x14, 7, 1], w: 2, h: 1 },
+    { what: "nothing", block: [], w: 1, h: 1 },
+  ];
+  const unpacked = await page.evaluate((cases) => cases.map((c) => {
+    const image = lz4Image(new Uint8Array(c.block), c.w, c.h);
+    return image ? Array.from(image.data) : null;
+  }), cases);
+  cases.forEach((c, i) => assert.deepEqual(unpacked[i], c.pixels ?? null, c.what));
   await page.close();
 });
 
