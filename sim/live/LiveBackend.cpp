@@ -74,6 +74,9 @@ bool LiveBackend::spawn(Child& child, const std::vector<std::string>& arguments)
         ::close(down[1]);
         return false;
     }
+    // Room for a whole frame of changes: at the default 64 KB the phone's write of one waited for
+    // this side to read it piece by piece. Left as it is where the system will not grow it.
+    ::fcntl(up[0], F_SETPIPE_SZ, 1 << 20);
     std::vector<std::string> all { m_options.program };
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

@@ -122,8 +122,13 @@ function showFrame(buffer) {
       image = new ImageData(new Uint8ClampedArray(buffer, HEADER_BYTES), frame.w, frame.h);
     else if (frame.w && frame.h && frame.format === FORMAT_RGBA_LZ4)
       image = lz4Image(pixels, frame.w, frame.h);
-    if (decodesWaiting === 0) draw(frame, image);
-    else drawing = drawing.then(() => draw(frame, image));
+    if (decodesWaiting === 0) {
+      draw(frame, image);
+    } else {
+      // Drawn after a picture still decoding: the unpacked pixels get a buffer of their own.
+      if (image && frame.format === FORMAT_RGBA_LZ4) image = new ImageData(new Uint8ClampedArray(image.data), frame.w, frame.h);
+      drawing = drawing.then(() => draw(frame, image));
+    }
     return;
   }
   decodesWaiting++;
@@ -132,59 +137,72 @@ function showFrame(buffer) {
 }
 
 // RGBA pixels from one LZ4 block (sequences of a token, literals, and a match copied from the
-// bytes already written): ImageData of w by h, or null unless the block is sound and comes to
-// exactly that many bytes. Written out here because the browser has no LZ4; its own inflating of
-// deflated pixels took several times as long.
+// bytes already written): ImageData of w by h, valid until the next call, or null unless the
+// block is sound and comes to exactly that many bytes. Written out here because the browser has no
+// LZ4; its own inflating of deflated pixels took several times as long.
+let unpacked = new ArrayBuffer(0);
+
 function lz4Image(src, w, h) {
-  const out = new Uint8ClampedArray(w * h * 4);
+  // One buffer serves every frame (drawing copies the pixels out): a fresh one per frame, zeroed
+  // and later collected, cost three times what the unpacking does.
+  const size = w * h * 4;
+  if (unpacked.byteLength < size) unpacked = new ArrayBuffer(size);
+  const out = new Uint8ClampedArray(unpacked, 0, size);
   const end = src.length;
   let ip = 0, op = 0;
-  const length = (n) => {
-    // A length of 15 goes on in the bytes that follow, each 255 saying "and more".
-    if (n !== 15) return n;
-    for (;;) {
-      if (ip >= end) return -1;
-      const b = src[ip++];
-      n += b;
-      if (b !== 255) return n;
-    }
-  };
   while (ip < end) {
     const token = src[ip++];
-    const literals = length(token >> 4);
-    if (literals < 0 || ip + literals > end || op + literals > out.length) return null;
-    out.set(src.subarray(ip, ip + literals), op);
-    ip += literals;
-    op += literals;
+    // A length of 15 goes on in the bytes that follow, each 255 saying "and more".
+    let literals = token >> 4;
+    if (literals === 15) {
+      let b = 255;
+      while (b === 255 && ip < end) literals += (b = src[ip++]);
+      if (b === 255) return null;
+    }
+    if (ip + literals > end || op + literals > size) return null;
+    // Short pieces byte by byte: a view and a bulk copy cost more than they save below a few dozen.
+    if (literals > 32) {
+      out.set(src.subarray(ip, ip + literals), op);
+      ip += literals;
+      op += literals;
+    } else {
+      for (let i = 0; i < literals; i++) out[op++] = src[ip++];
+    }
     if (ip === end) break; // the last sequence is literals only
     if (ip + 2 > end) return null;
     const offset = src[ip] | (src[ip + 1] << 8);
     ip += 2;
-    let match = length(token & 15);
-    if (match < 0) return null;
-    match += 4;
-    if (offset === 0 || offset > op || op + match > out.length) return null;
-    if (offset >= match) {
-      out.copyWithin(op, op - offset, op - offset + match);
-    } else {
-      // The match overlaps what it writes: a run repeating its last `offset` bytes.
-      for (let i = 0; i < match; i++) out[op + i] = out[op - offset + i];
+    let match = token & 15;
+    if (match === 15) {
+      let b = 255;
+      while (b === 255 && ip < end) match += (b = src[ip++]);
+      if (b === 255) return null;
     }
-    op += match;
+    match += 4;
+    if (offset === 0 || offset > op || op + match > size) return null;
+    if (offset >= match && match > 32) {
+      out.copyWithin(op, op - offset, op - offset + match);
+      op += match;
+    } else {
+      // Byte by byte, which is also right when the match overlaps what it writes (a run
+      // repeating its last `offset` bytes).
+      for (let from = op - offset, stop = op + match; op < stop; ) out[op++] = out[from++];
+    }
   }
-  return op === out.length ? new ImageData(out, w, h) : null;
+  return op === size ? new ImageData(out, w, h) : null;
 }
 
 // The first blocks a fresh page unpacks run before the script engine has compiled lz4Image to
 // machine code: a third of the screen then took 15 to 20 ms instead of 1.5. So the page unpacks
-// a made-up block of the same kinds of sequences (short literals, runs, long copies) a few times
-// before it connects, and the first touch's frame finds the unpacker ready.
+// a made-up block of the same kinds of sequences (short and long literals, runs, short and long
+// copies) a few times before it connects, and the first touch's frame finds the unpacker ready
+// (a kind of sequence it had not met made the engine throw its compiled code away mid-frame).
 function warmUnpacker() {
-  const w = 128, h = 64, size = w * h * 4, bytes = [];
+  const w = 256, h = 64, size = w * h * 4, bytes = [];
   const lengthBytes = (n) => { const out = []; for (; n >= 255; n -= 255) out.push(255); out.push(n); return out; };
   let op = 0;
-  for (;;) {
-    const literals = 15 + (op % 8), run = 20 + (op % 300);
+  for (let k = 0; ; k++) {
+    const literals = k % 5 ? 15 + (op % 8) : 33 + (op % 400), run = 20 + (op % 300);
     if (op + literals + run + 64 > size) break;
     bytes.push(0xff, ...lengthBytes(literals - 15));
     for (let i = 0; i < literals; i++) bytes.push((i * 37 + op) & 255);
@@ -306,7 +324,10 @@ screen.addEventListener("pointerdown", (event) => {
   touch("down", pointOf(event), event.timeStamp);
   event.preventDefault();
 });
-screen.addEventListener("pointermove", (event) => {
+// Moves as the browser takes them ("pointerrawupdate", where there is one in a secure page such as
+// this one on 127.0.0.1), not as it hands them out with its next animation frame, up to 16 ms on.
+const MOVE_EVENT = "onpointerrawupdate" in screen ? "pointerrawupdate" : "pointermove";
+screen.addEventListener(MOVE_EVENT, (event) => {
   if (!fingerDown) return;
   // The newest position, timed from the oldest event it stands for.
   pendingMove = { point: pointOf(event), time: pendingMove ? pendingMove.time : event.timeStamp };
@@ -356,14 +377,41 @@ $("bulletin").addEventListener("submit", (event) => {
 
 // --- trace and state ----------------------------------------------------------------------------
 
-function clearTrace() { $("trace").replaceChildren(); }
+// The trace is written out when the page has a moment (at most a quarter of a second on): laying
+// out new rows and following the newest cost a few milliseconds, which a touch's frame arriving
+// then had to wait for.
+let traceWaiting = [];
+let traceCleared = false;
+let traceScheduled = false;
+
+function clearTrace() {
+  traceWaiting = [];
+  traceCleared = true;
+  scheduleTrace();
+}
 
 function addTrace(events, reset) {
+  if (reset) clearTrace();
+  for (const event of events) traceWaiting.push(event);
+  if (traceWaiting.length > TRACE_ROWS) traceWaiting.splice(0, traceWaiting.length - TRACE_ROWS);
+  scheduleTrace();
+}
+
+function scheduleTrace() {
+  if (traceScheduled) return;
+  traceScheduled = true;
+  if (window.requestIdleCallback) requestIdleCallback(writeTrace, { timeout: 250 });
+  else setTimeout(writeTrace, 50);
+}
+
+function writeTrace() {
+  traceScheduled = false;
   const list = $("trace");
   // Follow the newest only when the reader is already at the bottom.
-  const following = list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
-  if (reset) clearTrace();
-  for (const event of events) {
+  const following = traceCleared || list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
+  if (traceCleared) list.replaceChildren();
+  traceCleared = false;
+  for (const event of traceWaiting) {
     const row = document.createElement("li");
     const { t, event: name, ...rest } = event;
     const time = document.createElement("span");
@@ -375,6 +423,7 @@ function addTrace(events, reset) {
     row.append(time, title, Object.keys(rest).length ? " " + JSON.stringify(rest) : "");
     list.append(row);
   }
+  traceWaiting = [];
   while (list.children.length > TRACE_ROWS) list.firstElementChild.remove();
   if (following) list.scrollTop = list.scrollHeight;
 }

@@ -61,6 +61,14 @@ async function openPage(address) {
   await page.goto(address);
   await page.waitForFunction(() => document.getElementById("status").textContent.includes("driving"), null, { timeout: 20000 });
   await page.waitForFunction(() => drawnFrame > 0, null, { timeout: 20000 });
+  // As a person would, the tests touch the phone once the page has settled: its first frames
+  // drawn, the phone at rest, the pane beside it shown.
+  for (let quiet = 0, last = -1; quiet < 2; ) {
+    const now = await page.evaluate(() => drawnFrame);
+    quiet = now === last ? quiet + 1 : 0;
+    last = now;
+    await page.waitForTimeout(250);
+  }
   return page;
 }
 
