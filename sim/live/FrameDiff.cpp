@@ -37,19 +37,6 @@ std::optional<PixelRect> changedRect(const Picture& before, const Picture& after
     return PixelRect { left, top, right - left + 1, bottom - top + 1 };
 }
 
-Picture cut(const Picture& picture, PixelRect rect)
-{
-    Picture out;
-    out.width = rect.w;
-    out.height = rect.h;
-    out.pixels.resize(std::size_t(rect.w) * std::size_t(rect.h));
-    for (int y = 0; y < rect.h; ++y) {
-        const std::uint32_t* from = picture.pixels.data() + std::size_t(rect.y + y) * std::size_t(picture.width) + std::size_t(rect.x);
-        std::copy_n(from, rect.w, out.pixels.data() + std::size_t(y) * std::size_t(rect.w));
-    }
-    return out;
-}
-
 std::string rgbaBytes(const Picture& picture, PixelRect rect)
 {
     std::string out(std::size_t(rect.w) * std::size_t(rect.h) * 4, '\0');

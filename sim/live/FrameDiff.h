@@ -1,6 +1,6 @@
 #pragma once
 // What changed between two pictures of the screen: the smallest rectangle holding every pixel
-// that differs, that rectangle cut out as a picture of its own, and its bytes as a frame sends them.
+// that differs, and its bytes as a frame sends them.
 
 #include "sim/render/Picture.h"
 
@@ -16,9 +16,6 @@ struct PixelRect {
 
 // Nothing when the pictures are the same; the whole of `after` when their sizes differ.
 std::optional<PixelRect> changedRect(const Picture& before, const Picture& after);
-
-// The pixels of `rect`, which must lie inside the picture.
-Picture cut(const Picture& picture, PixelRect rect);
 
 // The pixels of `rect` as RGBA bytes, row by row, not premultiplied (as a canvas takes them).
 std::string rgbaBytes(const Picture& picture, PixelRect rect);

@@ -1,5 +1,5 @@
-// The rectangle a frame sends: every changed pixel inside it, nothing more, and the cut-out
-// pixels those of the picture.
+// The rectangle a frame sends: every changed pixel inside it, nothing more, and its bytes as the
+// page takes them.
 #include "sim/live/FrameDiff.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +41,6 @@ TEST(FrameDiff, AnotherSizeIsAWholeNewPicture)
 {
     EXPECT_EQ(ombrel::sim::live::changedRect(blank(10, 7), blank(7, 10)), (PixelRect { 0, 0, 7, 10 }));
     EXPECT_EQ(ombrel::sim::live::changedRect(Picture {}, blank(4, 4)), (PixelRect { 0, 0, 4, 4 }));
-}
-
-TEST(FrameDiff, TheCutHoldsTheRectanglesPixels)
-{
-    Picture picture = blank(5, 4);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = std::uint32_t(i);
-    const Picture piece = ombrel::sim::live::cut(picture, { 1, 2, 3, 2 });
-    EXPECT_EQ(piece.width, 3);
-    EXPECT_EQ(piece.height, 2);
-    EXPECT_EQ(piece.pixels, (std::vector<std::uint32_t> { 11, 12, 13, 16, 17, 18 }));
 }
 
 // Plain pixels as a canvas takes them: red, green, blue, alpha, colours no longer premultiplied.
