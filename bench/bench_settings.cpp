@@ -1,8 +1,10 @@
 // One settings-loader call on an unchanged, complete settings file: read and parsed every call,
-// and served from the loader's cache (one stat and a compare).
+// served from the loader's cache (one stat and a compare), and, for a file changed within the
+// current second (which the cache may not take), read every call with the last parse reused.
 
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -29,12 +31,21 @@ void waitUntilFileIsSettled(const std::string& path)
     }
 }
 
-void loadSettings(benchmark::State& state, bool cached)
+std::int64_t g_changeSecond = 0;
+
+void loadSettings(benchmark::State& state, bool cached, bool changedThisSecond = false)
 {
     ombrel::testing::TempDeviceRoot root { "ombrel-bench" };
     std::string path = root.path(ombrel::kSettingsFilePath);
     foundation::writePropertyList(path, ombrel::defaultSettings());
     waitUntilFileIsSettled(path);
+    if (changedThisSecond) {
+        // The clock held in the second the file changed in, however long the benchmark runs.
+        struct stat st;
+        ::stat(path.c_str(), &st);
+        g_changeSecond = st.st_ctim.tv_sec;
+        ombrel::setCoarseSecondsForTesting([] { return g_changeSecond; });
+    }
     ombrel::setSettingsCacheEnabled(cached);
     for (auto _ : state) {
         foundation::Value settings = ombrel::loadSettings();
@@ -43,6 +54,7 @@ void loadSettings(benchmark::State& state, bool cached)
     if (ombrel::loadSettings().count() != 57)
         state.SkipWithError("the settings file did not load");
     ombrel::setSettingsCacheEnabled(true);
+    ombrel::setCoarseSecondsForTesting(nullptr);
 }
 
 void BM_LoadSettingsParsedEveryCall(benchmark::State& state)
@@ -55,8 +67,14 @@ void BM_LoadSettingsFromCache(benchmark::State& state)
     loadSettings(state, true);
 }
 
+void BM_LoadSettingsChangedThisSecond(benchmark::State& state)
+{
+    loadSettings(state, true, true);
+}
+
 BENCHMARK(BM_LoadSettingsParsedEveryCall);
 BENCHMARK(BM_LoadSettingsFromCache);
+BENCHMARK(BM_LoadSettingsChangedThisSecond);
 
 } // namespace
 

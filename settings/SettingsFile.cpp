@@ -76,6 +76,12 @@ std::optional<std::string> readAll(int fd, std::size_t expected, std::size_t lim
 
 CoarseSecondsSource g_coarseSecondsForTesting = nullptr;
 
+bool sameLimits(const foundation::PropertyListLimits& a, const foundation::PropertyListLimits& b)
+{
+    return a.maxBytes == b.maxBytes && a.maxDepth == b.maxDepth && a.maxValues == b.maxValues
+        && a.maxDictionaryKeys == b.maxDictionaryKeys;
+}
+
 std::int64_t coarseSecondsNow()
 {
     if (g_coarseSecondsForTesting)
@@ -100,7 +106,7 @@ std::optional<FileIdentity> statIdentity(const std::string& hostPath)
     return identityOf(st);
 }
 
-SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyListLimits limits)
+SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyListLimits limits, LastParse* last)
 {
     SettingsRead result;
     const std::int64_t secondBeforeOpen = coarseSecondsNow();
@@ -131,7 +137,14 @@ SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyL
     bool stable = ::fstat(fd.get(), &second) == 0 && identityOf(first) == identityOf(second)
         && bytes->size() == std::size_t(first.st_size);
 
-    auto root = foundation::parsePropertyList(*bytes, limits);
+    std::optional<foundation::Value> root;
+    if (last && last->valid && sameLimits(last->limits, limits) && last->bytes == *bytes) {
+        root = last->root;
+    } else {
+        root = foundation::parsePropertyList(*bytes, limits);
+        if (last)
+            *last = { *bytes, limits, root, true };
+    }
     if (!root || !root->asDictionary()) {
         // Bytes that changed under the read are no verdict on the file: a writer replacing it in
         // place may be half way. Only a steady file is called unreadable.

@@ -36,7 +36,17 @@ struct SettingsRead {
     std::optional<FileIdentity> cacheKey;
 };
 
-SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyListLimits = {});
+// The bytes of the last parse and what they parsed to. A parse is a function of the bytes (and the
+// limits) alone, so a read that finds the very same bytes again takes its result instead.
+struct LastParse {
+    std::string bytes;
+    foundation::PropertyListLimits limits;
+    std::optional<foundation::Value> root;
+    bool valid = false;
+};
+
+// `last`, when given, is reused for the same bytes and limits and holds this read's parse after it.
+SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyListLimits = {}, LastParse* last = nullptr);
 
 // The wall-clock second that a file's status-change time is compared with before its identity may
 // key a cache. Tests move it to make every steady file cacheable; empty restores the real clock.

@@ -19,11 +19,17 @@ namespace {
 // The last result for a file that needed no defaults filled in, keyed on the path and identity of
 // the file it was read from. Touch handlers call the loader several times per event; a hit costs
 // one stat and a compare instead of a read and a parse.
+//
+// A file changed within the current second cannot key it (see SettingsFile.cpp) and is read at
+// every load, but mostly holds the bytes it held at the last: their parse is kept too, so such a
+// load costs a read and a compare, not an XML parse. That is every load in the second after a
+// settings change, several per touch.
 struct LoaderCache {
     std::mutex lock;
     std::string path;
     std::optional<FileIdentity> key;
     Value result;
+    LastParse lastParse;
 };
 
 LoaderCache& cache()
@@ -75,7 +81,14 @@ Value loadSettings()
             return c.result;
     }
 
-    SettingsRead read = readSettingsFile(*path);
+    SettingsRead read;
+    if (useCache) {
+        LoaderCache& c = cache();
+        std::lock_guard guard(c.lock);
+        read = readSettingsFile(*path, {}, &c.lastParse);
+    } else {
+        read = readSettingsFile(*path);
+    }
     g_fileReads.fetch_add(1, std::memory_order_relaxed);
     Value defaults = defaultSettings();
     switch (read.status) {
@@ -129,6 +142,7 @@ void setSettingsCacheEnabled(bool enabled)
         std::lock_guard guard(c.lock);
         c.key.reset();
         c.result = Value();
+        c.lastParse = {};
     }
 }
 

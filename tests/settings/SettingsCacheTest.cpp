@@ -84,6 +84,19 @@ TEST_F(SettingsCacheTest, FileChangedInTheCurrentSecondIsNotCached)
     EXPECT_EQ(loaded, version("_pink"));
 }
 
+// Within the second it changed in, the file is read at every load, and the parse of the bytes last
+// read is reused only for the very same bytes: a rewrite of the same size shows at once.
+TEST_F(SettingsCacheTest, FileRewrittenInTheCurrentSecondShowsItsNewBytes)
+{
+    Value loaded;
+    for (const char* theme : {"_pink", "_blue", "_blue", "_pink"}) {
+        write(version(theme));
+        ageFileBy(0);
+        EXPECT_EQ(readsFor(loaded), 1u) << theme;
+        EXPECT_EQ(loaded, version(theme)) << theme;
+    }
+}
+
 Value filledFromEnabledOff()
 {
     Value settings = defaultSettings();
