@@ -7,6 +7,7 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzChild.h"
 #include "sim/fuzz/FuzzShrink.h"
+#include "sim/render/Renderer.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
 
@@ -102,6 +103,8 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
+    // Every sequence boots views sized by their artwork: read once here, not in each child.
+    Renderer::provideSizesOnly(defaultArtworkFolder());
     // One fresh root made by the init code; every child copies it.
     std::string folder = foundation::makeTemporaryFolder("ombrel-fuzzseq").value_or("");
     struct Cleanup {

@@ -8,7 +8,6 @@
 #include "sim/Launchd.h"
 #include "sim/RunCommand.h"
 #include "sim/scenario/ScenarioRunner.h"
-#include "sim/render/Renderer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,8 +130,8 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
         at = { progress.value("index", std::size_t(0)), progress.value("bodyAt", std::size_t(0)),
             progress.value("ending", false), progress.value("player", nlohmann::json()) };
     }
-    // As `ombrel run` does, so its replay boots the same device: the artwork's sizes known first.
-    Renderer renderer(defaultArtworkFolder());
+    // The artwork's sizes are known first, as `ombrel run` knows them, so its replay boots the same
+    // device: runFuzz read them once before the sequences were forked (Renderer::provideSizesOnly).
     foundation::setDeviceRoot(root);
     boot.root = root;
     boot.seed = request.seed;

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace ombrel::sim {
 
@@ -78,5 +79,23 @@ void Renderer::answerAtOnce()
 }
 
 const std::vector<std::string>& Renderer::missingArtwork() const { return m_artwork->missing(); }
+
+void Renderer::provideSizesOnly(const std::string& artworkFolder)
+{
+    auto sizes = std::make_shared<std::map<std::string, quartz::Size>>();
+    {
+        Artwork artwork(artworkFolder);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(artworkFolder, error))
+            if (entry.path().extension() == ".svg")
+                if (std::optional<quartz::Size> size = artwork.size(entry.path().stem().string()))
+                    sizes->emplace(entry.path().stem().string(), *size);
+    }
+    uikit::Image::setSizeProvider([sizes](const std::string& name) -> std::optional<quartz::Size> {
+        auto found = sizes->find(name);
+        return found == sizes->end() ? std::nullopt : std::optional<quartz::Size>(found->second);
+    });
+    installTextMeasure();
+}
 
 } // namespace ombrel::sim

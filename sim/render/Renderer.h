@@ -45,6 +45,11 @@ public:
     // once on stderr: `ombrel: no artwork for "NAME"`).
     const std::vector<std::string>& missingArtwork() const;
 
+    // For processes that boot many devices and draw none (the fuzzer's sequences): every
+    // artwork's size read now, once, and told to uikit from a table from then on, so that nothing
+    // parses the artwork again (a forked child inherits the table); the text measure installed.
+    static void provideSizesOnly(const std::string& artworkFolder);
+
 private:
     std::shared_ptr<Artwork> m_artwork; // shared with the size provider
     double m_scale;
