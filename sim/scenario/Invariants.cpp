@@ -86,13 +86,21 @@ void tap(host::Device& device, quartz::Point at)
 }
 
 // What a person does before unlocking a phone that shows a sheet or a panel: the sheet cancelled,
-// the panel closed by a tap beside it (a tap releases the panel the finger last held: a panel
-// left part-way in opens fully first, so a second tap may be needed), a quick note or compose
-// sheet under it cancelled, then a brightness panel taken away by a tap above it. A side panel
-// showing takes every touch first, so it goes before what lies under it.
+// a quick note or compose sheet lying over everything cancelled, the panel closed by a tap beside
+// it (a tap releases the panel the finger last held: a panel left part-way in opens fully first,
+// so a second tap may be needed), a quick note or compose sheet under it cancelled, then a
+// brightness panel taken away by a tap above it. What lies on top goes first: a side panel showing
+// takes the touches on a note under it, and a compose sheet opened from the panel's own contacts
+// covers the panel and takes the taps beside it.
 void clearSheetsAndPanels(host::Device& device)
 {
-    for (int tries = 0; tries < 5; ++tries) {
+    auto cancelOnTop = [&device](std::optional<quartz::Point> cancel) {
+        if (!cancel || !touchReachesButton(device, *cancel, "Cancel"))
+            return false;
+        tap(device, *cancel);
+        return true;
+    };
+    for (int tries = 0; tries < 6; ++tries) {
         std::vector<std::string> titles = sheetButtonTitles(device);
         if (!titles.empty()) {
             auto it = std::find(titles.begin(), titles.end(), "Cancel");
@@ -100,6 +108,8 @@ void clearSheetsAndPanels(host::Device& device)
                 tap(device, *at);
             continue;
         }
+        if (cancelOnTop(composeButtonPoint(device, "Cancel")) || cancelOnTop(navigationButtonPoint(device, "Cancel")))
+            continue;
         std::vector<SidePanel> showing = sidePanels(device);
         std::erase_if(showing, [](const SidePanel& p) { return !p.showing(); });
         if (!showing.empty()) {

@@ -153,7 +153,7 @@ std::vector<std::string> navigationButtonTitles(const host::Device& device)
     return titles;
 }
 
-uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)
+uikit::View* touchedViewAt(const host::Device& device, quartz::Point p)
 {
     // The front-most window that takes touches and holds the point, as the touch router picks it.
     std::vector<uikit::Window*> windows = device.windows();
@@ -162,12 +162,28 @@ uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)
         if (!window->isUserInteractionEnabled() || !quartz::rectContainsPoint(window->frame(), p))
             continue;
         quartz::Point origin = window->frame().origin;
-        for (uikit::View* v = window->hitTest({ p.x - origin.x, p.y - origin.y }); v; v = v->superview())
-            if (auto* scroll = dynamic_cast<uikit::ScrollView*>(v))
-                return scroll;
-        return nullptr;
+        return window->hitTest({ p.x - origin.x, p.y - origin.y });
     }
     return nullptr;
+}
+
+uikit::ScrollView* scrollViewAt(const host::Device& device, quartz::Point p)
+{
+    for (uikit::View* v = touchedViewAt(device, p); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<uikit::ScrollView*>(v))
+            return scroll;
+    return nullptr;
+}
+
+bool touchReachesButton(const host::Device& device, quartz::Point p, const std::string& title)
+{
+    for (uikit::View* v = touchedViewAt(device, p); v; v = v->superview()) {
+        if (auto* b = dynamic_cast<uikit::Button*>(v))
+            return b->title() == title;
+        if (auto* b = dynamic_cast<uikit::NavigationButton*>(v))
+            return b->title() == title;
+    }
+    return false;
 }
 
 } // namespace ombrel::sim

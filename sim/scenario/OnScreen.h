@@ -13,6 +13,7 @@ class Device;
 }
 namespace uikit {
 class ScrollView;
+class View;
 }
 
 namespace ombrel::sim {
@@ -38,7 +39,12 @@ std::vector<quartz::Rect> screenFramesOfClass(const host::Device&, const std::st
 std::optional<quartz::Point> navigationButtonPoint(const host::Device&, const std::string& title);
 // The titles of the navigation bar buttons shown, front-most bar last.
 std::vector<std::string> navigationButtonTitles(const host::Device&);
+// The view a touch at that screen point would reach; nothing outside every window that takes touches.
+uikit::View* touchedViewAt(const host::Device&, quartz::Point);
 // The scroll view (a list) holding the view a touch at that screen point would reach.
 uikit::ScrollView* scrollViewAt(const host::Device&, quartz::Point);
+// Whether a touch at that screen point would reach a button (a bar's or a sheet's) with that title,
+// rather than whatever lies over it.
+bool touchReachesButton(const host::Device&, quartz::Point, const std::string& title);
 
 } // namespace ombrel::sim
