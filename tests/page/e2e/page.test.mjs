@@ -62,8 +62,8 @@ async function openPage(address) {
   await page.waitForFunction(() => document.getElementById("status").textContent.includes("driving"), null, { timeout: 20000 });
   await page.waitForFunction(() => drawnFrame > 0, null, { timeout: 20000 });
   // As a person would, the tests touch the phone once the page has settled: its first frames
-  // drawn, the phone at rest, the pane beside it shown.
-  for (let quiet = 0, last = -1; quiet < 2; ) {
+  // drawn, the phone at rest, the pane beside it shown (half a second without a frame; ten at most).
+  for (let quiet = 0, last = -1, looks = 0; quiet < 2 && looks < 40; looks++) {
     const now = await page.evaluate(() => drawnFrame);
     quiet = now === last ? quiet + 1 : 0;
     last = now;
