@@ -145,6 +145,7 @@ let unpacked = new ArrayBuffer(0);
 function lz4Image(src, w, h) {
   // One buffer serves every frame (drawing copies the pixels out): a fresh one per frame, zeroed
   // and later collected, cost three times what the unpacking does.
+  lastUnpack = performance.now();
   const size = w * h * 4;
   if (unpacked.byteLength < size) unpacked = new ArrayBuffer(size);
   const out = new Uint8ClampedArray(unpacked, 0, size);
@@ -197,8 +198,24 @@ function lz4Image(src, w, h) {
 // a made-up block of the same kinds of sequences (short and long literals, runs, short and long
 // copies) a few times before it connects, and the first touch's frame finds the unpacker ready
 // (a kind of sequence it had not met made the engine throw its compiled code away mid-frame).
-function warmUnpacker() {
-  const w = 256, h = 64, size = w * h * 4, bytes = [];
+// A page left at rest for a while loses that compiled code again (the first frame of a touch
+// then took 10 to 17 ms to unpack where the next took 1), so a touch that begins after a rest
+// warms the unpacker once more while its frame is on the way: that takes a frame's time or less,
+// and is over long before the frame comes.
+const UNPACKER_RESTS_MS = 1000;
+const WARMING_BUDGET_MS = 3;
+let lastUnpack = -Infinity;
+let warmBlock = null;
+
+function warmUnpacker(budgetMs = Infinity) {
+  const w = 256, h = 64;
+  if (!warmBlock) warmBlock = madeUpBlock(w, h);
+  const start = performance.now();
+  for (let i = 0; i < 40 && performance.now() - start < budgetMs; i++) lz4Image(warmBlock, w, h);
+}
+
+function madeUpBlock(w, h) {
+  const size = w * h * 4, bytes = [];
   const lengthBytes = (n) => { const out = []; for (; n >= 255; n -= 255) out.push(255); out.push(n); return out; };
   let op = 0;
   for (let k = 0; ; k++) {
@@ -214,8 +231,7 @@ function warmUnpacker() {
   const rest = size - op;
   bytes.push(0xf0, ...lengthBytes(rest - 15));
   for (let i = 0; i < rest; i++) bytes.push(i & 255);
-  const block = new Uint8Array(bytes);
-  for (let i = 0; i < 40; i++) lz4Image(block, w, h);
+  return new Uint8Array(bytes);
 }
 
 // `picture`: an ImageBitmap (closed here) or ImageData; null for a frame without a rectangle or
@@ -323,6 +339,7 @@ screen.addEventListener("pointerdown", (event) => {
   fingerDown = true;
   touch("down", pointOf(event), event.timeStamp);
   event.preventDefault();
+  if (performance.now() - lastUnpack > UNPACKER_RESTS_MS) warmUnpacker(WARMING_BUDGET_MS);
 });
 // Moves as the browser takes them ("pointerrawupdate", where there is one in a secure page such as
 // this one on 127.0.0.1), not as it hands them out with its next animation frame, up to 16 ms on.
