@@ -42,8 +42,9 @@ TEST(ValueCheck, AValueIsStoredAsTheLibraryReadsItOrRefused)
         auto checked = checkSettingValue(c.key, c.given, "the row");
         EXPECT_EQ(checked.value, c.stored);
         EXPECT_EQ(checked.refusal.empty(), bool(c.stored));
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_NE(checked.refusal.find("the row"), std::string::npos) << checked.refusal;
+        }
     }
 }
 

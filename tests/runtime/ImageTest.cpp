@@ -74,8 +74,9 @@ TEST(Images, ReloadingALibraryRevivesItsClassesInsteadOfAddingNewOnes)
         EXPECT_EQ(lookUpClass("FixtureClass"), nullptr);
         if (round == 1)
             settled = liveObjectCount();
-        if (round > 1)
+        if (round > 1) {
             EXPECT_EQ(liveObjectCount(), settled) << "round " << round;
+        }
     }
 }
 

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Each build of this file registers one of the plug-ins; the others' methods go unused there.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 namespace {
 
 using foundation::Value;
