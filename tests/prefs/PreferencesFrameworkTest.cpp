@@ -3,7 +3,6 @@
 // setter and getter against a preference domain's file (one key set, the rest kept, the row's
 // notification posted, a file that cannot be read never written over), and domain names that
 // could leave the preferences folder.
-#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -13,10 +12,9 @@
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDeviceRoot.h"
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
 using foundation::Value;
 using preferences::CellType;
@@ -38,28 +36,16 @@ Value s(const char* text) { return Value::string(text); }
 
 class PreferencesFramework : public ::testing::Test {
 protected:
-    void SetUp() override { foundation::setDeviceRoot(root.path()); }
-    void TearDown() override
-    {
-        preferences::setPreferenceErrorListener({});
-        foundation::setDeviceRoot("");
-    }
+    void TearDown() override { preferences::setPreferenceErrorListener({}); }
 
-    std::string domainFile() const { return root.path() + "/var/mobile/Library/Preferences/com.test.pane.plist"; }
-    std::string bytes() const
-    {
-        std::ifstream in(domainFile(), std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string domainFile() const { return root.path("/var/mobile/Library/Preferences/com.test.pane.plist"); }
     Ref<Object> page()
     {
         Ref<Object> made = runtime::alloc(preferences::listControllerClass());
         return Ref<Object>(runtime::send<Object*>(made.get(), Sel("init")));
     }
 
-    ombrel::testing::TemporaryFolder root { "ombrel-preferences" };
+    ombrel::testing::TempDeviceRoot root { "ombrel-preferences" };
     // Nothing here runs from a run-loop turn, so the pool is the test's to drain.
     runtime::AutoreleasePool pool;
 };
@@ -124,7 +110,6 @@ TEST_F(PreferencesFramework, ARowListMakesEveryStandardKindAndSaysWhatItLeavesOu
 // and posts the row's notification; the getter answers the stored value, else the row's default.
 TEST_F(PreferencesFramework, TheStandardSetterStoresOneKeyAndPostsTheRowsNotification)
 {
-    ASSERT_TRUE(foundation::createDirectories(root.path() + "/var/mobile/Library/Preferences"));
     ASSERT_TRUE(foundation::writePropertyList(domainFile(), row({ { "kOther", s("kept") } })));
     Ref<Object> target = page();
     preferences::RowList rows = preferences::rowsFromPropertyList(
@@ -155,14 +140,11 @@ TEST_F(PreferencesFramework, TheStandardSetterStoresOneKeyAndPostsTheRowsNotific
 // listener, no notification is posted, and the bytes stay.
 TEST_F(PreferencesFramework, AFileThatCannotBeReadIsRefusedAndLeftAsItIs)
 {
-    const std::vector<std::string> files = { "<plist version=\"1.0\"><dict><key>k</key>", "", "\xff\xfe\x00garbage",
+    const std::vector<std::string> files = { "<plist version=\"1.0\"><dict><key>k</key>", "", "\xff\xfe not a property list",
                                              "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>" };
     for (const std::string& content : files) {
         SCOPED_TRACE(content);
-        ASSERT_TRUE(foundation::createDirectories(root.path() + "/var/mobile/Library/Preferences"));
-        {
-            std::ofstream(domainFile(), std::ios::binary) << content;
-        }
+        ombrel::testing::writeBytes(domainFile(), content);
         std::vector<std::string> refusals;
         preferences::setPreferenceErrorListener([&](const std::string& m) { refusals.push_back(m); });
         Ref<Object> target = page();
@@ -175,7 +157,7 @@ TEST_F(PreferencesFramework, AFileThatCannotBeReadIsRefusedAndLeftAsItIs)
         runtime::send<void>(target.get(), Sel("setPreferenceValue:specifier:"), Value::boolean(true), static_cast<Object*>(rows.rows[0].get()));
         foundation::NotificationCenter::defaultCenter().removeObserver(token);
 
-        EXPECT_EQ(bytes(), content);
+        EXPECT_EQ(ombrel::testing::fileBytes(domainFile()), content);
         EXPECT_EQ(posted, 0);
         ASSERT_EQ(refusals.size(), 1u);
         EXPECT_NE(refusals[0].find("nothing was changed"), std::string::npos) << refusals[0];
@@ -198,7 +180,7 @@ TEST_F(PreferencesFramework, ADomainNameThatCouldLeaveTheFolderIsNoDomain)
     }
     // Nothing was written anywhere but the one domain's file.
     EXPECT_TRUE(foundation::fileExists(domainFile()));
-    EXPECT_FALSE(foundation::fileExists(root.path() + "/var/mobile/Library/a"));
+    EXPECT_FALSE(foundation::fileExists(root.path("/var/mobile/Library/a")));
 }
 
 } // namespace
