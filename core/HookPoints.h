@@ -37,6 +37,7 @@ inline HookPoint<Touches> SBAwayView_touchesBegan { "SBAwayView", "touchesBegan:
 inline HookPoint<Touches> SBAwayView_touchesMoved { "SBAwayView", "touchesMoved:withEvent:" };
 inline HookPoint<Touches> SBAwayView_touchesEnded { "SBAwayView", "touchesEnded:withEvent:" };
 inline HookPoint<Touches> SBAwayView_touchesCancelled { "SBAwayView", "touchesCancelled:withEvent:" };
+inline HookPoint<Object*(Point, Object*)> SBAwayView_hitTest { "SBAwayView", "hitTest:withEvent:" };
 inline HookPoint<Object*()> SBAwayView_lockBar { "SBAwayView", "lockBar" };
 inline HookPoint<void()> SBAwayView_noteAssistantDidHide { "SBAwayView", "noteAssistantDidHide" };
 inline HookPoint<void()> SBAwayView_noteAssistantWillAppear { "SBAwayView", "noteAssistantWillAppear" };

@@ -130,6 +130,7 @@ void disableResignResponder(Object*, Sel, bool guard) { processState().responder
 Object* displayStack(Object*, Sel) { return processState().displayStack.get(); }
 void prepareForUnlockImp(Object* self, Sel) { self_(self)->prepareForUnlock(); }
 void prepareForRelockImp(Object* self, Sel) { self_(self)->prepareForRelock(); }
+void setDisableInteraction(Object* self, Sel, bool disable) { self_(self)->holdInteraction(true, disable); }
 
 } // namespace
 
@@ -188,7 +189,9 @@ void OmbrelView::registerClass()
         OMBREL_PROPERTY(isRightViewEnabled, "setIsRightViewEnabled:")
         OMBREL_PROPERTY(folderUnlock, "setFolderUnlock:")
         OMBREL_PROPERTY(deviceShouldUnlock, lockViewSelectors().setDeviceShouldUnlock.name())
-        OMBREL_PROPERTY(disableInteraction, "setDisableInteraction:")
+        .method("disableInteraction", &Property<&V::disableInteraction>::get)
+        .method("setDisableInteraction:", &setDisableInteraction)
+        OMBREL_FIELD(disableInteraction)
         OMBREL_PROPERTY(shouldShowTrack, lockViewSelectors().setShouldShowTrack.name())
         OMBREL_PROPERTY(rightSideView, lockViewSelectors().setRightSideView.name())
         OMBREL_PROPERTY(leftSideView, lockViewSelectors().setLeftSideView.name())
@@ -270,9 +273,15 @@ void OmbrelView::enableSleep(bool enable)
         services::cancelDimTimer();
 }
 
+void OmbrelView::holdInteraction(bool bySetter, bool hold)
+{
+    (bySetter ? interactionHeldBySetter : interactionHeldForUnlock) = hold;
+    disableInteraction = interactionHeldBySetter || interactionHeldForUnlock;
+}
+
 void OmbrelView::prepareForUnlock()
 {
-    disableInteraction = true;
+    holdInteraction(false, true);
     folderUnlock = false;
     processState().unlockInProgress = true;
     runtime::send(this, lockViewSelectors().hideTrack);
@@ -281,7 +290,7 @@ void OmbrelView::prepareForUnlock()
 void OmbrelView::prepareForRelock()
 {
     runtime::send(processState().lockView.get(), lockViewSelectors().setDeviceShouldUnlock, false);
-    disableInteraction = false;
+    holdInteraction(false, false);
     folderUnlock = false;
     processState().unlockInProgress = false;
     runtime::send(this, lockViewSelectors().showTrack);

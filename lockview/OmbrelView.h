@@ -50,6 +50,10 @@ public:
     bool folderUnlock = false;
     bool deviceShouldUnlock = false;
     bool disableInteraction = false;
+    // What holds `disableInteraction`: an unlock under way (until it is abandoned), and whoever sets
+    // it through its setter (the quick note's card). The field is either, so an unlock abandoned
+    // under a card still up leaves the lock screen beneath it untouchable.
+    bool interactionHeldForUnlock = false, interactionHeldBySetter = false;
     bool shouldShowTrack = false;
     runtime::Ref<uikit::View> rightSideView, leftSideView;
     runtime::Ref<uikit::View> popupView;
@@ -70,6 +74,7 @@ public:
     void enableSleep(bool);
     void prepareForUnlock();
     void prepareForRelock();
+    void holdInteraction(bool bySetter, bool hold);
 
     // The track.
     Rect trackRestFrame(Float trackSize) const;

@@ -135,17 +135,20 @@ void touchesBegan(Object* self, Sel cmd, Object* touches, Object* event)
     }
     Geometry g(*view);
     Point loc = touchLocation(touches, view);
+    // The thumb (and the stock knob, taken through the same zone) wins over an edge strip wider
+    // than the way to it: pulled as a panel, it could never be dragged to unlock.
+    const bool onTrack = g.inTrackZone(loc);
     if (view->isRightViewEnabled || view->isLeftViewEnabled) {
         view->grabRight = view->grabLeft = false;
-        if (g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
+        if (!onTrack && g.inRightStrip(loc) && !runtime::send<bool>(view, ops.leftViewOpen) && canPull(*view, true)) {
             if (mayPull(view, true))
                 grabSide(view, self, true);
-        } else if (g.inLeftStrip(loc) && !runtime::send<bool>(view, ops.rightViewOpen) && canPull(*view, false)) {
+        } else if (!onTrack && g.inLeftStrip(loc) && !runtime::send<bool>(view, ops.rightViewOpen) && canPull(*view, false)) {
             if (mayPull(view, false))
                 grabSide(view, self, false);
         }
     }
-    if (!g.inTrackZone(loc))
+    if (!onTrack)
         return;
     view->isTracking = true;
     services::cancelDimTimer();
@@ -324,6 +327,21 @@ void touchesCancelled(Object* self, Sel cmd, Object* touches, Object* event)
     SBAwayView_touchesCancelled.callPrevious(self, cmd, touches, event);
 }
 
+// While a side panel shows, a touch beside it belongs to the stock lock view itself, whose release
+// closes the panel: the bulletins, the date header's gestures or a note underneath would otherwise
+// take it, run their own actions under the panel and leave it, with the thumb hidden, for good.
+Object* hitTest(Object* self, Sel cmd, Point p, Object* event)
+{
+    Object* hit = SBAwayView_hitTest.callPrevious(self, cmd, p, event);
+    OmbrelView* view = activeLockView();
+    if (!hit || !view)
+        return hit;
+    const LockViewSelectors& ops = lockViewSelectors();
+    if (runtime::send<bool>(view, ops.leftViewShowing) || runtime::send<bool>(view, ops.rightViewShowing))
+        return self;
+    return hit;
+}
+
 } // namespace
 
 std::vector<HookEntry> touchRoutingHooks()
@@ -333,6 +351,7 @@ std::vector<HookEntry> touchRoutingHooks()
         replace<&SBAwayView_touchesMoved>(&touchesMoved),
         replace<&SBAwayView_touchesEnded>(&touchesEnded),
         replace<&SBAwayView_touchesCancelled>(&touchesCancelled),
+        replace<&SBAwayView_hitTest>(&hitTest),
     };
 }
 

@@ -39,12 +39,16 @@ public:
     std::optional<std::vector<contacts::ListedPerson>> unlisted;
     Ref<Object> viewControllerContainer;
     Ref<uikit::View> viewControllerContainerView;
+    // Every sheet's container in the lock window, the newest last. A sheet can come while another
+    // is up (a mail asked for before the passcode shows once it is typed); each container must go
+    // with its own sheet, or it would lie over the lock screen and take every touch.
+    std::vector<Ref<uikit::View>> containerViews;
 
     // A sheet's container still in the lock window goes with the panel.
     ~ContactsView() override
     {
-        if (viewControllerContainerView)
-            viewControllerContainerView->removeFromSuperview();
+        for (const Ref<uikit::View>& container : containerViews)
+            container->removeFromSuperview();
     }
 
     bool hasFavourites() const { return !faves.empty(); }
@@ -77,6 +81,7 @@ struct Selectors {
     Sel setMessageComposeDelegate { "setMessageComposeDelegate:" }, setMailComposeDelegate { "setMailComposeDelegate:" };
     Sel presentViewController { "presentViewController:animated:completion:" };
     Sel dismissViewController { "dismissViewControllerAnimated:completion:" };
+    Sel presentingViewController { "presentingViewController" }, view { "view" };
     Sel getAllContacts { "getAllContacts" }, numbersForContact { "numbersForContact:" }, emailsForContact { "emailsForContact:" };
     Sel favoritesArray { "favoritesArray" }, contactDisplayNames { "contactDisplayNames" }, contactPerson { "contactPerson:" };
     Sel callNumber { "callNumber:" }, textNumber { "textNumber:" }, sendEmail { "sendEmail:" };
@@ -316,6 +321,7 @@ void showComposeSheet(Object* self, const char* className, Sel canSend, Sel setR
     view->viewControllerContainerView = uikit::View::make(window ? window->frame() : Rect {});
     if (window)
         window->addSubview(view->viewControllerContainerView.get());
+    view->containerViews.push_back(view->viewControllerContainerView);
     runtime::send(view->viewControllerContainer.get(), s.setView, view->viewControllerContainerView.get());
     Ref<Object> sheet(runtime::send<Object*>(runtime::alloc(sheetClass).get(), s.init));
     runtime::send(sheet.get(), setDelegate, self);
@@ -341,12 +347,20 @@ void sendEmail(Object* self, Sel, std::string address)
 void composeFinished(Object* self, Object* sheet)
 {
     Ref<Object> keep(self);
-    runtime::send(sheet, sels().dismissViewController, true, std::function<void()>([keep] {
+    // The container this sheet was presented from, which need not be the newest.
+    Object* presenter = runtime::send<Object*>(sheet, sels().presentingViewController);
+    Ref<uikit::View> container(static_cast<uikit::View*>(runtime::send<Object*>(presenter, sels().view)));
+    runtime::send(sheet, sels().dismissViewController, true, std::function<void()>([keep, container] {
         ContactsView* view = me(keep.get());
-        if (view->viewControllerContainerView)
-            view->viewControllerContainerView->removeFromSuperview();
-        view->viewControllerContainerView = nullptr;
-        view->viewControllerContainer = nullptr;
+        if (container)
+            container->removeFromSuperview();
+        std::erase(view->containerViews, container);
+        if (view->viewControllerContainerView == container) {
+            view->viewControllerContainerView = nullptr;
+            view->viewControllerContainer = nullptr;
+        }
+        if (!view->containerViews.empty())
+            return; // another sheet is still up: the screen stays awake and its keyboard stays
         Object* lockView = view->ombrelView();
         runtime::send(lockView, sels().enableSleep, true);
         runtime::send(lockView, sels().disableResignResponder, false);
