@@ -4,8 +4,8 @@
 // settings, to the action, which a counter replaces here so only the way to it is timed.
 //
 //   Wifi:  a tap, code 2 of ["note", "wifi", "torch"]: one action.
-//   Torch: a swipe to the right, code 3: the cameras enumerated, the action sent once per camera
-//          with a flash (the back one).
+//   Torch: a swipe to the right, code 3: the cameras enumerated up to the first with a flash (the
+//          back one), the action sent once.
 //
 // One device per process, booted once with the library on a root made by `ombrel init`.
 

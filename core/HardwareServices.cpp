@@ -73,11 +73,15 @@ std::vector<Ref<Object>> videoDevices()
 
 bool hasFlash(Object* device) { return runtime::send<bool>(device, sels().hasFlash); }
 
-void toggleTorch(Object* device)
+bool isTorchLit(Object* device)
+{
+    return runtime::send<std::int32_t>(device, sels().torchMode) != ::services::AVCaptureTorchModeOff;
+}
+
+void setTorchLit(Object* device, bool lit)
 {
     runtime::send<bool>(device, sels().lockForConfiguration, static_cast<Object*>(nullptr));
-    const bool off = runtime::send<std::int32_t>(device, sels().torchMode) == ::services::AVCaptureTorchModeOff;
-    runtime::send(device, sels().setTorchMode, off ? ::services::AVCaptureTorchModeOn : ::services::AVCaptureTorchModeOff);
+    runtime::send(device, sels().setTorchMode, lit ? ::services::AVCaptureTorchModeOn : ::services::AVCaptureTorchModeOff);
     runtime::send(device, sels().unlockForConfiguration);
 }
 

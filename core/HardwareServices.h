@@ -13,9 +13,11 @@ namespace ombrel::services {
 // AVCaptureDevice devicesWithMediaType: video, in the platform's order.
 std::vector<runtime::Ref<runtime::Object>> videoDevices();
 bool hasFlash(runtime::Object* device);
+// A torch in any mode but off (auto too) counts as lit.
+bool isTorchLit(runtime::Object* device);
 // Locks the camera for configuration (its answer ignored: a refusal leaves the mode as it was),
-// turns the torch on when it is off and off otherwise (auto too), unlocks it.
-void toggleTorch(runtime::Object* device);
+// sets the torch on or off, unlocks it.
+void setTorchLit(runtime::Object* device, bool lit);
 
 // The main screen's brightness (6.0 and later), 0 to 1.
 float screenBrightness();

@@ -56,6 +56,31 @@ runtime::Ref<uikit::View> makeRowApplicationIconView(OmbrelView& view, Object* m
     return iconView;
 }
 
+// The row follows the icon margin only as far as its place works, and past that stops at the last
+// place that does, so a margin pushed further never moves the row back the other way:
+// - not above the top of the view, where no finger reaches it (a large margin on a short screen);
+// - not so low that a frame comes down over the lock buttons (a small or negative margin, small
+//   icons, which are scaled about their frames' centres and so sit low in them): the hit test goes
+//   back to front and finds the row first, so a drop on the unlock button would not unlock. This
+//   one wins where both cannot hold: unlocking matters more than reaching an icon.
+void keepRowUsable(const std::vector<uikit::View*>& row, quartz::Float buttonsTop)
+{
+    if (row.empty())
+        return;
+    using quartz::Float;
+    Float highest = std::numeric_limits<Float>::infinity(), lowest = -highest;
+    for (uikit::View* icon : row) {
+        highest = std::min(highest, icon->frame().origin.y);
+        lowest = std::max(lowest, icon->frame().origin.y + icon->frame().size.height);
+    }
+    Float shift = highest < 0 ? std::ceil(-highest) : 0;
+    if (lowest + shift > buttonsTop)
+        shift = -std::ceil(lowest - buttonsTop);
+    if (shift != 0)
+        for (uikit::View* icon : row)
+            icon->setCenter({ icon->center().x, icon->center().y + shift });
+}
+
 void createIconsImp(Object* self, Sel) { static_cast<OmbrelView*>(self)->createIcons(); }
 
 } // namespace
@@ -121,16 +146,7 @@ void OmbrelView::createIcons()
         insertSubviewBelow(icon.get(), trackSlider.get());
         row.push_back(icon.get());
     }
-    // The row is placed for icons as tall as their frames, but small icons are scaled about the
-    // frame's centre and so show lower; with a small icon margin they would come down over the
-    // lock buttons, where the hit test (back to front) finds them first and a drop on the unlock
-    // button would not unlock. The row is lifted just clear of the buttons then.
-    Float lowest = -std::numeric_limits<Float>::infinity();
-    for (uikit::View* icon : row)
-        lowest = std::max(lowest, icon->frame().origin.y + icon->frame().size.height);
-    if (Float lift = lowest - (trackCentreY - k / 2); lift > 0)
-        for (uikit::View* icon : row)
-            icon->setCenter({ icon->center().x, icon->center().y - std::ceil(lift) });
+    keepRowUsable(row, trackCentreY - k / 2);
 }
 
 void OmbrelView::addIconMethods(runtime::ClassBuilder& builder)

@@ -33,7 +33,9 @@ void setupStatusBar(Object* self, Sel)
         if (!noBackground && color)
             bar->setBackgroundColor(uikit::Color::make(Float(color->r), Float(color->g), Float(color->b), Float(color->a)).get());
     }
-    if (hide && bar && bar->frame().origin.y > 0) {
+    // Out of sight wherever it is, at the top of its window too: the top bar moves up into its
+    // place, and a status bar left at the top would be drawn over it.
+    if (hide && bar && bar->frame().origin.y > -bar->frame().size.height) {
         runtime::Ref<uikit::View> keep(bar);
         Rect target = bar->frame();
         target.origin.y = -target.size.height;

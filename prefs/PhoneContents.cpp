@@ -1,6 +1,7 @@
 #include "prefs/PhoneContents.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "prefs/InstalledApps.h"
 #include "platform/services/addressbook/AddressBookStore.h"
 #include "platform/services/media/MediaLibraryStore.h"
 
@@ -21,6 +22,8 @@ bool fileExists(const std::string& devicePath)
 
 std::string addPhoneContents(DeviceFacts& facts)
 {
+    for (const InstalledApp& app : installedApps())
+        facts.applicationNames.emplace(app.identifier, app.name);
     if (fileExists(addressbook::kAddressBookPath)) {
         auto people = addressbook::readPeople();
         auto favourites = addressbook::readFavorites();

@@ -1,7 +1,8 @@
 #pragma once
 // What the phone holds that a side panel can show a stranger: the people of the address book (their
 // numbers and addresses) and favourites, and the playlists of the media library, counted into the
-// audit's facts. Shared by the pane's audit page and `ombrel audit`.
+// audit's facts, with the names of the installed applications the row and the folder open. Shared
+// by the pane's audit page and `ombrel audit`.
 
 #include "settings/StrangerAudit.h"
 #include <string>

@@ -67,6 +67,14 @@ std::string joined(const std::vector<std::string>& parts, const char* between)
     return out;
 }
 
+// A clause as a sentence of the footer: capitalised, with a full stop.
+std::string sentence(std::string text)
+{
+    if (!text.empty())
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text + ".";
+}
+
 ObjectList auditRows(Object* self)
 {
     ObjectList rows;
@@ -75,8 +83,9 @@ ObjectList auditRows(Object* self)
     heading->setProperty("footerText", Value::string("Without the passcode, on the locked screen."));
     rows.emplace_back(heading.get());
     for (const AuditEntry& e : strangerAudit(settings, currentFacts())) {
-        std::string footer = e.effect + ".";
-        footer[0] = char(std::toupper(static_cast<unsigned char>(footer[0])));
+        std::string footer = sentence(e.effect);
+        for (const AuditTarget& t : e.targets)
+            footer += " " + sentence(targetText(t));
         if (!e.ways.empty())
             footer += " Reached by " + joined(e.ways, " or ") + ".";
         if (!e.offBy.empty())

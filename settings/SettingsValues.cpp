@@ -2,6 +2,7 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingRanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,12 +31,14 @@ double settingReal(const Value& settings, std::string_view key)
     const Value* v = lookUp(settings, key);
     double value = v ? v->doubleValue() : 0;
     const SettingRange* range = settingRange(key);
-    if (range ? value >= range->min && value <= range->max
-              : std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max())
+    // NaN, an infinity or a number past the 32-bit range the views compute in is no value anyone
+    // wrote on purpose; past a size's sane range lies no thumb or icon a finger can use (no
+    // settings pane writes one): the default stands in. Past the other ranges the end stands in.
+    const bool computable = std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max();
+    if (computable && (!range || (value >= range->min && value <= range->max)))
         return value;
-    // NaN, an infinity, a number past the 32-bit range the views compute in, or one outside the
-    // key's sane range (no settings pane writes one) would leave the thumb, the buttons or the
-    // zones where no finger reaches: the default stands in.
+    if (computable && range->past == PastTheEnds::Nearest)
+        return std::clamp(value, range->min, range->max);
     static const Value defaults = defaultSettings();
     const Value* fallback = defaults.find(key);
     return fallback && std::isfinite(fallback->doubleValue()) ? fallback->doubleValue() : 0;

@@ -114,10 +114,15 @@ ContactReach contactReach(const DeviceFacts& device)
     return r;
 }
 
-bool usableSlot(const Value& settings, const std::string& key)
+// The non-empty slots of one kind, in slot order: the lock screen closes the gaps between them
+// (lockview/AppSlots.cpp).
+std::vector<std::string> usableSlots(const Value& settings, const char* prefix, int count)
 {
-    const Value* v = settings.find(key);
-    return v && v->asString() && !v->asString()->empty();
+    std::vector<std::string> identifiers;
+    for (int i = 0; i < count; ++i)
+        if (const Value* v = settings.find(prefix + std::to_string(i)); v && v->asString() && !v->asString()->empty())
+            identifiers.push_back(*v->asString());
+    return identifiers;
 }
 
 class Builder {
@@ -228,21 +233,31 @@ void addPanels(Builder& out, const Value& settings, const DeviceFacts& device)
     }
 }
 
+// Every application of the row and the folder, named, in the order the lock screen shows them:
+// the folder, when it holds any, takes the place of a fifth row application.
 void addApplications(Builder& out, const Value& settings, const DeviceFacts& device)
 {
-    std::size_t row = 0, folder = 0;
-    for (int i = 0; i < 5; ++i)
-        row += usableSlot(settings, "kApp" + std::to_string(i));
-    if (settingBool(settings, "folderEnabled"))
-        for (int i = 0; i < 4; ++i)
-            folder += usableSlot(settings, "kPopupApp" + std::to_string(i));
-    if (row + folder == 0)
+    std::vector<std::string> row = usableSlots(settings, "kApp", 5);
+    const std::vector<std::string> folder = settingBool(settings, "folderEnabled") ? usableSlots(settings, "kPopupApp", 4) : std::vector<std::string> {};
+    if (!folder.empty() && row.size() == 5)
+        row.pop_back();
+    if (row.empty() && folder.empty())
         return;
     AuditEntry& e = out.entry("apps", "Applications");
-    e.ways.push_back("a drag of the thumb onto an icon of the row" + std::string(folder ? " or the folder" : ""));
-    const std::string apps = plural(row + folder, "application", "applications");
-    e.effect = device.passcode ? "asks for the passcode, then opens one of " + apps
-                               : "opens one of " + apps + " and unlocks the phone (no passcode is set)";
+    e.ways.push_back("a drag of the thumb onto an icon of the row" + std::string(folder.empty() ? "" : " or the folder"));
+    e.effect = device.passcode ? "asks for the passcode, then opens the application let go on"
+                               : "opens the application let go on and unlocks the phone (no passcode is set)";
+    const std::string each = device.passcode ? "asks for the passcode, then opens it"
+                                             : "opens it and unlocks the phone at once; with a passcode set it would ask for it first";
+    auto add = [&](const std::vector<std::string>& identifiers, const char* place) {
+        for (const std::string& id : identifiers) {
+            auto known = device.applicationNames.find(id);
+            e.targets.push_back({ known != device.applicationNames.end() ? known->second : "an application that is not installed", id, place,
+                each });
+        }
+    };
+    add(row, "the row");
+    add(folder, "the folder");
     e.offBy = offText("kApp0 to kApp4 = None and the folder off", "apps");
 }
 
@@ -309,6 +324,8 @@ std::optional<PanelKind> panelKindOfClass(std::string_view principalClass)
         return PanelKind::Playlists;
     return std::nullopt;
 }
+
+std::string targetText(const AuditTarget& t) { return t.name + " (" + t.identifier + "), in " + t.place + ": " + t.effect; }
 
 std::vector<std::string> auditedActions(const std::vector<AuditEntry>& entries)
 {

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Value.h"
 #include "settings/LockedActions.h"
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ struct DeviceFacts {
     std::vector<PersonFacts> people;
     int favourites = 0;
     int playlists = 0;
+    std::map<std::string, std::string> applicationNames; // installed: identifier -> the name a person knows
+};
+
+// One application an entry reaches: which, where it sits, and what letting go on it does.
+struct AuditTarget {
+    std::string name, identifier;
+    std::string place; // "the row", "the folder"
+    std::string effect;
 };
 
 struct AuditEntry {
@@ -49,7 +58,11 @@ struct AuditEntry {
     std::string effect;            // what it shows or changes
     std::string offBy;             // which setting turns it off
     LockedPolicy policy = LockedPolicy::Allow;
+    std::vector<AuditTarget> targets; // each application it reaches, in the lock screen's order
 };
+
+// "App Store (com.apple.AppStore), in the row: asks for the passcode, then opens it".
+std::string targetText(const AuditTarget&);
 
 // The simulated phone's description, as `ombrel init` writes it.
 inline constexpr const char* kDeviceDescriptionPath = "/var/ombrel/Device.plist";

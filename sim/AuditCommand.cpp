@@ -50,9 +50,12 @@ std::vector<InstalledPanel> installedPanels()
 
 nlohmann::json entryJson(const AuditEntry& e)
 {
+    nlohmann::json targets = nlohmann::json::array();
+    for (const AuditTarget& t : e.targets)
+        targets.push_back({ { "name", t.name }, { "identifier", t.identifier }, { "place", t.place }, { "effect", t.effect } });
     return { { "action", e.action.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.action) }, { "title", e.title },
         { "ways", e.ways }, { "effect", e.effect }, { "offBy", e.offBy },
-        { "policy", e.action.empty() ? nlohmann::json(nullptr) : nlohmann::json(policyWord(e.policy)) } };
+        { "policy", e.action.empty() ? nlohmann::json(nullptr) : nlohmann::json(policyWord(e.policy)) }, { "targets", targets } };
 }
 
 } // namespace
@@ -93,6 +96,8 @@ int runAudit(const AuditOptions& options, std::ostream& out, std::ostream& err)
         for (const std::string& way : e.ways)
             out << "  reached by " << way << '\n';
         out << "  " << e.effect << '\n';
+        for (const AuditTarget& t : e.targets)
+            out << "    " << targetText(t) << '\n';
         if (!e.offBy.empty())
             out << "  off with: " << e.offBy << '\n';
     }

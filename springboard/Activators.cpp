@@ -158,10 +158,13 @@ void activateWidget(Object* self, Sel, std::int32_t position)
     runtime::WeakRef<Object> weakSelf(self);
     if (code == "torch") {
         runLockedAction(code, [weakSelf] {
-            // Each call toggles every camera with a flash, once for each such camera.
+            // One toggle switches every camera with a flash, so it is sent once whatever their
+            // number: once per camera, two flashes came on and went straight off again.
             for (const Ref<Object>& device : services::videoDevices())
-                if (services::hasFlash(device.get()))
+                if (services::hasFlash(device.get())) {
                     runtime::send(weakSelf.get(), sels().activatorTorchToggle);
+                    return;
+                }
         });
         return;
     }

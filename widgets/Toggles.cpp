@@ -4,6 +4,8 @@
 #include "core/HardwareServices.h"
 #include "core/ProcessState.h"
 #include "widgets/Widgets.h"
+#include <algorithm>
+#include <vector>
 
 namespace ombrel::widgets {
 
@@ -14,12 +16,17 @@ constexpr std::int32_t kDoNotDisturbItem = 1;
 
 } // namespace
 
-// The gesture sends this once per camera with a flash, and each call switches every such camera.
+// Decided once from every flash: any of them lit turns them all off, else all come on. Switching
+// each one by its own mode would leave two flashes that disagree disagreeing for ever.
 void activatorTorchToggle(Object*, Sel)
 {
-    for (const runtime::Ref<Object>& device : services::videoDevices())
+    std::vector<runtime::Ref<Object>> flashes;
+    for (runtime::Ref<Object>& device : services::videoDevices())
         if (services::hasFlash(device.get()))
-            services::toggleTorch(device.get());
+            flashes.push_back(std::move(device));
+    const bool anyLit = std::any_of(flashes.begin(), flashes.end(), [](const runtime::Ref<Object>& d) { return services::isTorchLit(d.get()); });
+    for (const runtime::Ref<Object>& device : flashes)
+        services::setTorchLit(device.get(), !anyLit);
 }
 
 // The flag is this process's own idea of do-not-disturb, never read back from the platform, so the

@@ -95,13 +95,13 @@ SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::str
         callable = false;
     }
     SheetButtons buttons;
-    buttons.main = (callable ? "Call " : "") + first;
+    buttons.main = (callable ? std::string(kCallPrefix) : std::string()) + first;
     if (callable && textMessages)
-        buttons.others.push_back("Text " + first);
+        buttons.others.push_back(std::string(kTextPrefix) + first);
     for (const std::string& n : numbers) {
-        buttons.others.push_back("Call " + n);
+        buttons.others.push_back(std::string(kCallPrefix) + n);
         if (textMessages)
-            buttons.others.push_back("Text " + n);
+            buttons.others.push_back(std::string(kTextPrefix) + n);
     }
     for (const std::string& e : emails)
         if (!e.empty())
@@ -110,13 +110,15 @@ SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::str
     return buttons;
 }
 
-std::pair<ButtonAction, std::string> buttonAction(std::string_view title)
+std::pair<ButtonAction, std::string> buttonAction(std::string_view title, bool textMessages)
 {
     if (title == "Cancel" || title == "No Number")
         return { ButtonAction::None, {} };
-    if (title.find("Call") != std::string_view::npos)
+    // The sheet wrote these titles itself: a number's buttons begin with its own prefixes, and
+    // every other button is an address, whatever words it holds ("Call.Centre@example.com").
+    if (title.starts_with(kCallPrefix))
         return { ButtonAction::Call, strippedString(title) };
-    if (title.find("Text") != std::string_view::npos)
+    if (textMessages && title.starts_with(kTextPrefix))
         return { ButtonAction::Text, strippedString(title) };
     return { ButtonAction::Mail, std::string(title) };
 }

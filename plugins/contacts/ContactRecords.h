@@ -40,9 +40,14 @@ struct SheetButtons {
 // Numbers and addresses in the address book's order; `textMessages` from system 6.0 on.
 SheetButtons sheetButtons(std::vector<std::string> numbers, std::vector<std::string> emails, bool textMessages);
 
+// The prefixes of a number's buttons.
+inline constexpr std::string_view kCallPrefix = "Call ", kTextPrefix = "Text ";
+
 enum class ButtonAction { None, Call, Text, Mail };
-// What a tapped button title does, with the number or address it goes to.
-std::pair<ButtonAction, std::string> buttonAction(std::string_view title);
+// What a tapped button title does, with the number or address it goes to: a title that begins with
+// "Call " dials, one that begins with "Text " texts (only where the sheet offers texts), any other
+// mails its address.
+std::pair<ButtonAction, std::string> buttonAction(std::string_view title, bool textMessages);
 
 // Keeps only the dialling characters "+,;*#0123456789": "Call +1 (555) 010-7788" -> "+15550107788".
 std::string strippedString(std::string_view text);

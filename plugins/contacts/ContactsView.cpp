@@ -256,7 +256,7 @@ void contactPerson(Object* self, Sel, Object* cell)
 void clickedButton(Object* self, Sel, Object* sheet, std::int32_t index)
 {
     const Selectors& s = sels();
-    auto [action, target] = contacts::buttonAction(runtime::send<std::string>(sheet, s.buttonTitleAtIndex, index));
+    auto [action, target] = contacts::buttonAction(runtime::send<std::string>(sheet, s.buttonTitleAtIndex, index), me(self)->version >= 6);
     Sel start = s.callNumber;
     const char* name = "call";
     switch (action) {

@@ -459,7 +459,8 @@ std::string EventGenerator::setLine()
 double EventGenerator::numberFor(const std::string& key)
 {
     // Within the key's sane range most of the time; else its very ends, just past them (read as
-    // the default), and the values that break geometry: negative, zero, huge, the largest float.
+    // the default or as the end passed), and the values that break geometry: negative, zero, huge,
+    // the largest float.
     const SettingRange* range = settingRange(key);
     const double min = range ? range->min : 0, max = range ? range->max : 150;
     const double step = std::max(0.001, (max - min) / 1000);

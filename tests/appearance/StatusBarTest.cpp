@@ -21,6 +21,7 @@ TEST_F(StatusBar, TakesTheThemeOrLosesItsBackgroundAtSetUp)
         std::initializer_list<std::pair<const char*, const char*>> settings;
         Float alpha;
         std::optional<std::array<Float, 4>> colour;
+        Float y = 0;
     } cases[] = {
         { "stock", {}, 1, std::nullopt },
         { "flat, themed green", { { "kDateHeaderFlat", "true" }, { "kDateHeaderTheme", "_green" }, { "kDateHeaderAlpha", "1.0" } }, 0,
@@ -33,8 +34,9 @@ TEST_F(StatusBar, TakesTheThemeOrLosesItsBackgroundAtSetUp)
             std::nullopt },
         { "flat, a theme not in the table", { { "kDateHeaderFlat", "true" }, { "kDateHeaderTheme", "_mauve" } }, 0, std::nullopt },
         { "background off", { { "kHideStatusBarBackground", "true" } }, 0, std::nullopt },
-        { "hidden at the top: not moved, background off still applies", { { "kHideStatusBar", "true" }, { "kHideStatusBarBackground", "true" } }, 0,
-            std::nullopt },
+        // The top bar moves up into its place: left there, the status bar would be drawn over it.
+        { "hidden at the top: slid out of sight, the background left alone", { { "kHideStatusBar", "true" }, { "kHideStatusBarBackground", "true" } }, 1,
+            std::nullopt, -20 },
         { "turned off", { { "enabled", "false" }, { "kHideStatusBarBackground", "true" } }, 1, std::nullopt },
     };
     for (const auto& c : cases) {
@@ -45,7 +47,7 @@ TEST_F(StatusBar, TakesTheThemeOrLosesItsBackgroundAtSetUp)
             boot();
             device->wait(1);
             host::StatusBarLook look = *device->state().statusBar;
-            bool ok = look.backgroundAlpha == c.alpha && look.frame.y == 0 && !look.hidden
+            bool ok = look.backgroundAlpha == c.alpha && look.frame.y == c.y && !look.hidden
                 && look.backgroundColor.has_value() == c.colour.has_value();
             if (ok && c.colour) {
                 const auto& [r, g, b, a] = *c.colour;

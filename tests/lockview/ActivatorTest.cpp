@@ -105,7 +105,7 @@ TEST_F(Activators, AGestureOnTheTopBarRunsTheWidgetAtItsPosition)
         { "a single tap waits for the second", "iphone5-6.1", { { "kActivatorTap", "2" }, { "kWidgets", list } }, kTap, {} },
         { "a single tap when one is enough", "iphone5-6.1",
             { { "kActivatorTap", "2" }, { "kActivatorDoubleTap", "no" }, { "kWidgets", list } }, kTap, { "activatorFacebook" } },
-        // Below 6.0 "fb" leaves the list: the second entry is the torch, toggled once per camera with a flash.
+        // Below 6.0 "fb" leaves the list: the second entry is the torch, toggled once for every flash.
         { "below six the list closes up", "iphone4s-5.1.1",
             { { "kActivatorTap", "2" }, { "kActivatorDoubleTap", "no" }, { "kWidgets", list } }, kTap, { "activatorTorchToggle" } },
         { "a hold acts once however long", "iphone5-6.1", { { "kActivatorLongHold", "5" }, { "kWidgets", list } }, kHold,

@@ -1,6 +1,7 @@
 // The quick actions on a booted phone, sent to the stock lock view as a gesture would send them:
 // the brightness panel's make-up and life, the torch in auto mode, and hosts without the hardware
 // classes. Each case boots its own device in a child process.
+#include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "platform/uikit/Color.h"
@@ -230,6 +231,69 @@ TEST_F(Toggles, TheTorchTurnsOffFromAutoAndOnFromOff)
         runtime::send(back, unlock);
         return "";
     });
+}
+
+// A tap bound to the torch, on phones with one camera with a flash and with two: every flash comes
+// on together and goes off together. A flash already lit (auto counts) puts them all out first.
+TEST_F(Toggles, OneTapSwitchesEveryFlashTogether)
+{
+    using Torches = std::vector<std::pair<std::string, std::int32_t>>;
+    struct Case {
+        const char* what;
+        const char* profile;
+        bool frontFlash;
+        std::int32_t backMode; // before the first tap
+        Torches afterFirst, afterSecond;
+    } cases[] = {
+        { "one flash", "iphone5-6.1", false, 0, { { "back", 1 } }, { { "back", 0 } } },
+        { "one flash below six", "iphone4s-5.1.1", false, 0, { { "back", 1 } }, { { "back", 0 } } },
+        { "two flashes", "iphone5-6.1", true, 0, { { "back", 1 }, { "front", 1 } }, { { "back", 0 }, { "front", 0 } } },
+        { "two flashes below six", "iphone4s-5.1.1", true, 0, { { "back", 1 }, { "front", 1 } }, { { "back", 0 }, { "front", 0 } } },
+        { "two flashes, one in auto", "iphone5-6.1", true, 2, { { "back", 0 }, { "front", 0 } }, { { "back", 1 }, { "front", 1 } } },
+    };
+    for (const Case& c : cases) {
+        freshRoot(c.profile);
+        const std::string profilePath = root + "/var/ombrel/Device.plist";
+        std::optional<foundation::Value> profile = foundation::readPropertyList(profilePath);
+        ASSERT_TRUE(profile);
+        auto camera = [](const char* position, bool flash) {
+            return foundation::Value::dictionary({ { "Position", foundation::Value::string(position) }, { "HasFlash", foundation::Value::boolean(flash) } });
+        };
+        profile->set("Cameras", foundation::Value::array({ camera("back", true), camera("front", c.frontFlash) }));
+        ASSERT_TRUE(foundation::writePropertyList(profilePath, *profile));
+        setSetting("kActivatorTap", "2");
+        setSetting("kActivatorDoubleTap", "no");
+        setSetting("kWidgets", R"({"enabled": ["wifi", "torch"]})");
+        // Boots in a child (one device per process): taps twice and exits with what the flashes did.
+        auto tapTwice = [&] {
+            boot();
+            device->wait(1);
+            static const Sel devices("devicesWithMediaType:"), lock("lockForConfiguration:"), unlock("unlockForConfiguration"),
+                setMode("setTorchMode:"), position("position");
+            for (auto& cam : runtime::send<std::vector<runtime::Ref<Object>>>(runtime::lookUpClass("AVCaptureDevice"), devices, std::string("vide")))
+                if (runtime::send<std::int32_t>(cam.get(), position) == 1) { // the back camera
+                    runtime::send<bool>(cam.get(), lock, static_cast<Object*>(nullptr));
+                    runtime::send(cam.get(), setMode, c.backMode);
+                    runtime::send(cam.get(), unlock);
+                }
+            auto tapHeader = [&] {
+                device->touchDown(160, 60);
+                device->wait(0.05);
+                device->touchUp(160, 60);
+                device->wait(1);
+                Torches t = device->state().torches;
+                std::sort(t.begin(), t.end());
+                return t;
+            };
+            const Torches first = tapHeader();
+            const Torches second = tapHeader();
+            if (first != c.afterFirst || second != c.afterSecond)
+                std::fprintf(stderr, "after the taps %s then %s\n", ::testing::PrintToString(first).c_str(),
+                    ::testing::PrintToString(second).c_str());
+            std::exit(first == c.afterFirst && second == c.afterSecond && device->state().locked ? 0 : 1);
+        };
+        ASSERT_EXIT(tapTwice(), ::testing::ExitedWithCode(0), "") << c.what;
+    }
 }
 
 TEST_F(Toggles, WithoutTheHardwareClassesEveryActionPassesSilently)

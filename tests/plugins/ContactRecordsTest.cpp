@@ -84,18 +84,28 @@ TEST(ContactRecords, AButtonDialsTextsOrMails)
 {
     struct Case {
         const char* title;
+        bool textMessages;
         ButtonAction action;
         const char* target;
     } cases[] = {
-        { "Call +1 (555) 010-7788", ButtonAction::Call, "+15550107788" },
-        { "Text 555,1234#", ButtonAction::Text, "555,1234#" },
-        { "a.b@example.com", ButtonAction::Mail, "a.b@example.com" },
-        { "Cancel", ButtonAction::None, "" },
-        { "No Number", ButtonAction::None, "" },
-        { "Call *31# 0800-12", ButtonAction::Call, "*31#080012" },
+        { "Call +1 (555) 010-7788", true, ButtonAction::Call, "+15550107788" },
+        { "Call +1 (555) 010-7788", false, ButtonAction::Call, "+15550107788" },
+        { "Text 555,1234#", true, ButtonAction::Text, "555,1234#" },
+        { "a.b@example.com", true, ButtonAction::Mail, "a.b@example.com" },
+        { "Cancel", true, ButtonAction::None, "" },
+        { "No Number", true, ButtonAction::None, "" },
+        { "Call *31# 0800-12", true, ButtonAction::Call, "*31#080012" },
+        // Addresses are mailed whatever words they hold: only the sheet's own prefixes dial or text.
+        { "Call.Centre@example.com", true, ButtonAction::Mail, "Call.Centre@example.com" },
+        { "TextBook@example.org", true, ButtonAction::Mail, "TextBook@example.org" },
+        { "help.Call@example.com", false, ButtonAction::Mail, "help.Call@example.com" },
+        { "support+Text@example.net", true, ButtonAction::Mail, "support+Text@example.net" },
+        { "Callum@example.com", true, ButtonAction::Mail, "Callum@example.com" },
+        // Below 6.0 the sheet offers no texts: a title of that shape is an address.
+        { "Text 555", false, ButtonAction::Mail, "Text 555" },
     };
     for (const Case& c : cases) {
-        auto [action, target] = buttonAction(c.title);
+        auto [action, target] = buttonAction(c.title, c.textMessages);
         EXPECT_EQ(action, c.action) << c.title;
         EXPECT_EQ(target, c.target) << c.title;
     }

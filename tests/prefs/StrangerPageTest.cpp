@@ -32,7 +32,11 @@ TEST_F(LockedScreenAccess, ShowsWhatAStrangerCanDoOnThisPhone)
         { "Camera", "Refused", "the camera button" },
         { "Right Panel: Contacts", "Allowed", "38 contact names" },
         { "Calls", "Ask First", "Dials any of" },
-        { "Applications", "Allowed", "one of 6 applications" },
+        // This phone has no passcode; each application says what it would do with one.
+        { "Applications", "Allowed",
+            "App Store (com.apple.AppStore), in the row: opens it and unlocks the phone at once; with a passcode set it would ask for it first." },
+        { "Applications", "Allowed",
+            "Calculator (com.apple.calculator), in the folder: opens it and unlocks the phone at once; with a passcode set it would ask for it first." },
     };
     for (const Shown& c : cases) {
         SCOPED_TRACE(c.header);

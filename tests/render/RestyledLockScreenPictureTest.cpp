@@ -6,6 +6,7 @@
 #include "tests/lockview/DeviceFixture.h"
 #include "tests/render/PixelDifference.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using ombrel::sim::Picture;
@@ -91,6 +92,37 @@ TEST_F(RestyledLockScreen, TheFlatHeaderShowsItsThemeAndTheStatusBarTheSame)
     const Rect statusStrip = quartz::makeRect(40, 0, 60, 20);
     EXPECT_GT(pixelsNear(p, headerStrip, 42, 156, 155), int(headerStrip.size.width * headerStrip.size.height * 4 * 0.8));
     EXPECT_GT(pixelsNear(p, statusStrip, 42, 156, 155), int(statusStrip.size.width * statusStrip.size.height * 4 * 0.5));
+}
+
+// With the status bar hidden the top bar moves up into the status bar's strip, and nothing of the
+// stock status bar is drawn there: inside the strip the picture is the same with it as without it.
+TEST_F(RestyledLockScreen, AHiddenStatusBarLeavesNothingInItsStrip)
+{
+    for (const char* profile : { "iphone4s-5.1.1", "iphone5-6.1" }) {
+        SCOPED_TRACE(profile);
+        freshRoot(profile);
+        setSetting("kHideStatusBar", "true");
+        ASSERT_EXIT(
+            {
+                boot();
+                device->wait(1);
+                uikit::View* bar = find("UIStatusBar");
+                uikit::View* topBar = find("TPLCDBar");
+                if (!bar || !topBar)
+                    std::exit(2);
+                // Where the status bar stands on the stock lock screen.
+                const Rect strip = quartz::makeRect(0, 0, bar->frame().size.width, bar->frame().size.height);
+                Picture with = shot();
+                bar->setHidden(true);
+                Picture without = shot();
+                bar->setHidden(false);
+                Difference d = compare(with, without, strip);
+                std::fprintf(stderr, "top bar at %g; status bar pixels %d inside its strip, %d outside\n", onScreen(*topBar).origin.y, d.inside,
+                    d.outside);
+                std::exit(onScreen(*topBar).origin.y == 0 && d.inside == 0 && d.outside == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 # -DOMBREL= -DSCENARIO= -DPROFILE= [-DPASSCODE=] [-DSTOCK=] [-DSEED=] [-DACCOUNTS=LIST] [-DSETTINGS=KEY=VALUE|...]
 # [-DNOTES=LINE|LINE...]: what `ombrel notes` must print after the run
 # [-DPREFS=VERB>TITLE>...|...]: `ombrel prefs` commands run after the settings, before the run
+# [-DCONTACTS=NAME>ARG>...|...]: `ombrel contacts add` commands run before the run
 # [-DLIBRARY=PATH]: the library the run loads instead of the system library
 if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
   set(temp "$ENV{TMPDIR}")
@@ -48,6 +49,17 @@ foreach(command ${PREFS})
   if(NOT status EQUAL 0)
     file(REMOVE_RECURSE "${root}")
     message(FATAL_ERROR "ombrel prefs ${words} failed (${status}):\n${out}${err}")
+  endif()
+endforeach()
+
+string(REPLACE "|" ";" CONTACTS "${CONTACTS}")
+foreach(contact ${CONTACTS})
+  string(REPLACE ">" ";" words "${contact}")
+  execute_process(COMMAND "${OMBREL}" contacts --root "${root}" add ${words}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    file(REMOVE_RECURSE "${root}")
+    message(FATAL_ERROR "ombrel contacts add ${words} failed (${status}):\n${out}${err}")
   endif()
 endforeach()
 

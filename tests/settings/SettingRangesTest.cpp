@@ -1,5 +1,6 @@
 // The sane range of every number the lock screen reads: values inside it read as they are, values
-// outside it (and absurd ones) read as the default, and the dictionary keeps what it holds.
+// past its ends read as the default (sizes) or as the end they passed (the rest), absurd ones
+// (non-finite, past the 32-bit range) as the default, and the dictionary keeps what it holds.
 #include "settings/DefaultSettings.h"
 #include "settings/SettingRanges.h"
 #include "settings/SettingsStore.h"
@@ -15,6 +16,20 @@
 
 using foundation::Value;
 using namespace ombrel;
+
+namespace {
+
+// What a value outside the range reads as.
+double readOutside(const SettingRange& range, double written)
+{
+    const double fallback = defaultSettings().find(range.key)->doubleValue();
+    const bool computable = std::isfinite(written) && std::abs(written) <= std::numeric_limits<float>::max();
+    if (computable && range.past == PastTheEnds::Nearest)
+        return written < range.min ? range.min : range.max;
+    return fallback;
+}
+
+} // namespace
 
 TEST(SettingRanges, EveryRealOfTheDefaultTableHasOneHoldingItsDefault)
 {
@@ -43,7 +58,6 @@ TEST(SettingRanges, InsideReadsAsItIsOutsideAsTheDefault)
     const double inf = std::numeric_limits<double>::infinity();
     for (const SettingRange& range : settingRanges()) {
         SCOPED_TRACE(range.key);
-        const double fallback = defaultSettings().find(range.key)->doubleValue();
         const double step = (range.max - range.min) * 1e-6;
         struct Case {
             double written;
@@ -77,7 +91,7 @@ TEST(SettingRanges, InsideReadsAsItIsOutsideAsTheDefault)
             if (c.inside)
                 EXPECT_EQ(read, c.written) << c.written;
             else
-                EXPECT_EQ(read, fallback) << c.written;
+                EXPECT_EQ(read, readOutside(range, c.written)) << c.written;
             // Reading never changes what the dictionary holds.
             const double held = settings.find(range.key)->doubleValue();
             EXPECT_TRUE(held == c.written || (std::isnan(held) && std::isnan(c.written))) << c.written;
@@ -85,7 +99,7 @@ TEST(SettingRanges, InsideReadsAsItIsOutsideAsTheDefault)
         // Other kinds are read as numbers first: an integer out of range, a string inside.
         Value settings = Value::dictionary();
         settings.set(range.key, Value::integer(-1000000));
-        EXPECT_EQ(settingReal(settings, range.key), fallback);
+        EXPECT_EQ(settingReal(settings, range.key), readOutside(range, -1000000));
         settings.set(range.key, Value::string(std::to_string(range.max)));
         EXPECT_EQ(settingReal(settings, range.key), range.max);
     }
@@ -103,7 +117,45 @@ TEST(SettingRanges, TheFileKeepsWhatItHolds)
     Value loaded = loadSettings();
     for (const SettingRange& range : settingRanges()) {
         EXPECT_EQ(loaded.find(range.key)->doubleValue(), -1e9) << range.key;
-        EXPECT_EQ(settingReal(loaded, range.key), defaultSettings().find(range.key)->doubleValue()) << range.key;
+        EXPECT_EQ(settingReal(loaded, range.key), readOutside(range, -1e9)) << range.key;
     }
     EXPECT_EQ(ombrel::testing::fileBytes(path), before);
+}
+
+// Which keys read past their ends as the end: a value pushed further the same way never reads as a
+// default that lies back the other way (an icon margin below zero is the row at its lowest, not
+// the row back where it started). Sizes past their ends are no size, and a clock offset past a
+// screen leaves no clock: the default.
+TEST(SettingRanges, PastTheEndsSizesAndTheClockReadAsTheDefaultTheRestAsTheEnd)
+{
+    struct Case {
+        const char* key;
+        double written, read;
+    } cases[] = {
+        { "kIconMargin", -20, -20 },
+        { "kIconMargin", -100, -100 },
+        { "kIconMargin", -1e9, -kTallestScreen },
+        { "kIconMargin", 1e9, kTallestScreen },
+        { "kTrackMarginBottom", -1, 0 },
+        { "kTrackMarginBottom", 1e9, kTallestScreen },
+        { "kTrackSideMargin", -5, 0 },
+        { "kTrackSideMargin", 400, kScreenWidth / 2 },
+        { "kSideViewSlideInWidth", -5, 0 },
+        { "kTrackAlpha", 1.5, 1 },
+        { "kIconOpacity", -0.5, 0 },
+        { "kDateHeaderFontOffset", -1000, 0 },
+        { "kTrackSize", 0, 75 },
+        { "kTrackSize", -75, 75 },
+        { "kTrackSize", 400, 75 },
+        { "kIconSize", 2, 70 },
+        { "kIconSize", 1e9, 70 },
+        { "kIconMargin", 1e300, 50 },
+        { "kIconMargin", -std::numeric_limits<double>::infinity(), 50 },
+        { "kTrackAlpha", std::nan(""), 1 },
+    };
+    for (const Case& c : cases) {
+        Value settings = Value::dictionary();
+        settings.set(c.key, Value::real(c.written));
+        EXPECT_EQ(settingReal(settings, c.key), c.read) << c.key << " " << c.written;
+    }
 }

@@ -113,8 +113,81 @@ TEST(AuditCommand, SaysWhatEachActionDoesAndWhatTurnsItOff)
     ASSERT_EQ(audit.status, 0) << audit.err;
     for (const char* expected : { "Wi-Fi [wifi, allow]", "reached by a swipe left on the date header", "kActivatorSlideLeft = 0 (None)",
              "Right Panel: Contacts [rightPanel, allow]", "shows 38 contact names and 4 favourites", "Calls [call, ask]",
-             "Applications [apps, allow]", "asks for the passcode, then opens one of", "Notifications", "off with: kHideBulletin" })
+             "Applications [apps, allow]", "asks for the passcode, then opens the application let go on", "Notifications",
+             "off with: kHideBulletin" })
         EXPECT_NE(audit.out.find(expected), std::string::npos) << expected;
+}
+
+// Each application of the row and the folder by name and identifier, in the order the lock screen
+// shows them, each saying that it asks for the passcode (or would, on a phone without one).
+TEST(AuditCommand, NamesEveryApplicationOfTheRowAndTheFolder)
+{
+    const std::string asks = "asks for the passcode, then opens it";
+    const std::string opens = "opens it and unlocks the phone at once; with a passcode set it would ask for it first";
+    struct Case {
+        const char* what;
+        std::vector<std::string> init;
+        std::vector<std::pair<const char*, std::string>> settings;
+        std::vector<std::string> lines; // in this order, each on a line of its own
+        std::string absent = "one of";
+    } cases[] = {
+        { "the fresh phone with a passcode", { "--passcode", "1234" }, {},
+            { "Applications [apps, allow]", "  asks for the passcode, then opens the application let go on",
+                "    App Store (com.apple.AppStore), in the row: " + asks, "    Messages (com.apple.MobileSMS), in the row: " + asks,
+                "    Mail (com.apple.mobilemail), in the row: " + asks, "    Settings (com.apple.Preferences), in the folder: " + asks,
+                "    Music (com.apple.mobileipod), in the folder: " + asks, "    Calculator (com.apple.calculator), in the folder: " + asks } },
+        { "the fresh phone without a passcode", {}, {},
+            { "Applications [apps, allow]", "  opens the application let go on and unlocks the phone (no passcode is set)",
+                "    App Store (com.apple.AppStore), in the row: " + opens, "    Messages (com.apple.MobileSMS), in the row: " + opens,
+                "    Mail (com.apple.mobilemail), in the row: " + opens, "    Settings (com.apple.Preferences), in the folder: " + opens,
+                "    Music (com.apple.mobileipod), in the folder: " + opens, "    Calculator (com.apple.calculator), in the folder: " + opens } },
+        { "gaps close; an application that is not installed", { "--passcode", "1234" },
+            { { "kApp1", "" }, { "kApp3", "com.apple.mobilesafari" }, { "kApp4", "com.example.not-installed" },
+                { "kPopupApp0", "com.apple.weather" } },
+            { "    App Store (com.apple.AppStore), in the row: " + asks, "    Mail (com.apple.mobilemail), in the row: " + asks,
+                "    Safari (com.apple.mobilesafari), in the row: " + asks,
+                "    an application that is not installed (com.example.not-installed), in the row: " + asks,
+                "    Weather (com.apple.weather), in the folder: " + asks },
+            "Messages" },
+        { "a full row gives its fifth place to the folder", { "--passcode", "1234" },
+            { { "kApp3", "com.apple.mobilesafari" }, { "kApp4", "com.apple.weather" } },
+            { "    Safari (com.apple.mobilesafari), in the row: " + asks, "    Settings (com.apple.Preferences), in the folder: " + asks },
+            "Weather" },
+        { "the folder off", { "--passcode", "1234" }, { { "folderEnabled", "no" } },
+            { "    Mail (com.apple.mobilemail), in the row: " + asks,
+                "  off with: kApp0 to kApp4 = None and the folder off, or kAllowWhenLocked apps = refuse" },
+            "in the folder" },
+    };
+    testing::TempDeviceRoot folder;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = folder.folder() + "/phone-" + std::to_string(index++);
+        std::vector<std::string> init { "init", "--root", root };
+        init.insert(init.end(), c.init.begin(), c.init.end());
+        ASSERT_EQ(ombrel(init).status, 0);
+        for (const auto& [key, value] : c.settings)
+            ASSERT_EQ(ombrel({ "settings", "--root", root, "set", key, value }).status, 0) << key;
+        testing::Result audit = ombrel({ "audit", "--root", root });
+        ASSERT_EQ(audit.status, 0) << audit.err;
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = audit.out.find("\n" + line + "\n", at);
+            EXPECT_NE(found, std::string::npos) << line << "\nin\n" << audit.out;
+            if (found != std::string::npos)
+                at = found + 1;
+        }
+        EXPECT_EQ(audit.out.find(c.absent), std::string::npos) << audit.out;
+    }
+    // The same in the JSON form, one target per application.
+    const std::string root = folder.folder() + "/phone-0";
+    const nlohmann::json list = nlohmann::json::parse(ombrel({ "audit", "--root", root, "--json" }).out);
+    for (const nlohmann::json& entry : list["entries"])
+        if (entry["action"] == "apps") {
+            ASSERT_EQ(entry["targets"].size(), 6u);
+            EXPECT_EQ(entry["targets"][3], (nlohmann::json { { "name", "Settings" }, { "identifier", "com.apple.Preferences" },
+                                               { "place", "the folder" }, { "effect", asks } }));
+        }
 }
 
 TEST(AuditCommand, RefusesWhatIsNoPhone)
