@@ -2,6 +2,7 @@
 
 #include "host/Device.h"
 #include "host/Trace.h"
+#include "platform/uikit/Color.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Switch.h"
@@ -102,6 +103,10 @@ Json dumpView(uikit::View& view)
     out["hidden"] = view.isHidden();
     out["alpha"] = number(view.alpha());
     out["userInteraction"] = view.isUserInteractionEnabled();
+    const uikit::Color* background = view.backgroundColor();
+    out["backgroundColor"] = background
+        ? Json::array({ number(background->red), number(background->green), number(background->blue), number(background->alpha) })
+        : Json(nullptr);
     if (auto* imageView = dynamic_cast<uikit::ImageView*>(&view)) {
         uikit::Image* image = imageView->image();
         out["image"] = image && !image->name().empty() ? Json(image->name()) : Json(nullptr);

@@ -57,6 +57,29 @@ bool valueAndTolerance(const std::vector<std::string>& words, std::size_t from, 
     return true;
 }
 
+// A list of numbers some of which are screen-relative coordinates ("[0, 0, W, H-20]"), resolved;
+// nothing for anything else.
+std::optional<Json> coordinateList(const std::string& text, const host::DeviceState& screen)
+{
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return std::nullopt;
+    Json list = Json::array();
+    for (std::size_t at = 1; at < text.size();) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size() - 1;
+        std::string item = text.substr(at, end - at);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        auto c = parseCoordinate(item);
+        if (!c)
+            return std::nullopt;
+        list.push_back(c->resolve(screen.screenWidth, screen.screenHeight));
+        at = end + 1;
+    }
+    return list;
+}
+
 Json expectedJson(const std::string& text, const host::DeviceState& screen)
 {
     if (auto flag = yesNo(text))
@@ -64,7 +87,9 @@ Json expectedJson(const std::string& text, const host::DeviceState& screen)
     if (auto c = parseCoordinate(text); c && c->base != Coordinate::Base::Zero)
         return c->resolve(screen.screenWidth, screen.screenHeight);
     Json parsed = Json::parse(text, nullptr, false);
-    return parsed.is_discarded() ? Json(text) : parsed;
+    if (!parsed.is_discarded())
+        return parsed;
+    return coordinateList(text, screen).value_or(Json(text));
 }
 
 bool same(const Json& found, const Json& expected, double tolerance)

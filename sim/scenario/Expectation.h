@@ -4,7 +4,9 @@
 //   expect event NAME [FIELD=VALUE ...]  an event of that name (with those fields) in the trace since
 //                                        the event the previous `expect event` matched (or since
 //                                        boot); it then becomes the new starting point, so a run
-//                                        of `expect event` lines checks an order
+//                                        of `expect event` lines checks an order; a VALUE in
+//                                        double quotes (\" a quote, \\ a backslash) is that text,
+//                                        blanks and all: title="Anna Haro"
 //   expect no-event NAME                 no such event since that same starting point
 //   expect locked|keypad|dimmed|camera yes|no
 //   expect front BUNDLEID|none           the application in front
@@ -28,7 +30,8 @@
 // back to front (TAG alone is the frontmost). VALUE may start with a comparison (>=, <=, >, <)
 // for numbers: `expect view 2 presented.frame.y >= H`.
 // VALUE is JSON where it reads as JSON (numbers, true/false, null, [160, 402.5]), else text; yes/no
-// stand for true/false, and a screen-relative coordinate (W/2-37.5, H-77.5) for its number. Numbers match within TOL (default 0.001).
+// stand for true/false, and a screen-relative coordinate (W/2-37.5, H-77.5) for its number, also in a
+// list of numbers ([0, 0, W, H]). Numbers match within TOL (default 0.001).
 
 #include "host/Device.h"
 #include <cstddef>

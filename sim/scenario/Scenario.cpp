@@ -3,6 +3,8 @@
 #include "sim/scenario/RawSettings.h"
 #include "sim/scenario/SettingEdit.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -141,7 +143,44 @@ bool parsePrefs(const std::string& line, Step& step, std::string& error)
     return true;
 }
 
+// What follows the verb of a line and the one blank after it, to the end of the line as written
+// (less the carriage return of a CRLF file).
+std::string afterVerb(std::string raw)
+{
+    if (raw.ends_with('\r'))
+        raw.pop_back();
+    std::size_t end = raw.find_first_of(" \t", raw.find_first_not_of(" \t"));
+    return end == std::string::npos ? std::string() : raw.substr(end + 1);
+}
+
+// The words of an `expect event` line. A field's VALUE may be double-quoted to hold blanks
+// (FIELD="Anna Haro", with \" a quote and \\ a backslash), as a bulletin's TITLE is; it then
+// stands for that text, so it goes on as a JSON string.
+std::optional<std::vector<std::string>> eventWords(const std::string& line, std::string& error)
+{
+    std::vector<std::string> out;
+    std::size_t at = line.find_first_not_of(" \t");
+    while (at != std::string::npos) {
+        std::size_t end = line.find_first_of(" \t", at);
+        const std::size_t equals = line.find('=', at);
+        if (equals < end && equals + 1 < line.size() && line[equals + 1] == '"') {
+            std::string value;
+            std::optional<std::size_t> after = readWord(line, equals + 1, value, error, "a value's", "VALUE");
+            if (!after)
+                return std::nullopt;
+            out.push_back(line.substr(at, equals + 1 - at)
+                + nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            end = *after;
+        } else {
+            out.push_back(line.substr(at, end - at));
+        }
+        at = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+    }
+    return out;
+}
+
 struct LineParser {
+    const std::string& raw;
     const std::string& line;
     const std::vector<std::string>& w;
     std::string error;
@@ -289,11 +328,13 @@ struct LineParser {
         }
         if (verb == "type" || verb == "button") {
             step.verb = verb == "type" ? Verb::Type : Verb::Button;
-            if (w.size() < 2) {
+            // A typed text is all that follows the blank after the verb, blanks at either end
+            // included: a note may be only spaces.
+            const std::string rest = step.verb == Verb::Type ? afterVerb(raw) : trimmed(line.substr(w[0].size()));
+            if (rest.empty()) {
                 error = "expected: " + verb + (verb == "type" ? " TEXT" : " TITLE");
                 return false;
             }
-            const std::string rest = trimmed(line.substr(w[0].size()));
             if (step.verb == Verb::Button) {
                 step.word = rest;
                 return true;
@@ -377,7 +418,14 @@ struct LineParser {
         }
         if (verb == "expect") {
             step.verb = Verb::Expect;
-            auto expectation = parseExpectation({ w.begin() + 1, w.end() }, error);
+            std::vector<std::string> words = w;
+            if (w.size() > 1 && w[1] == "event") {
+                auto quoted = eventWords(line, error);
+                if (!quoted)
+                    return false;
+                words = std::move(*quoted);
+            }
+            auto expectation = parseExpectation({ words.begin() + 1, words.end() }, error);
             if (!expectation)
                 return false;
             step.expectation = std::move(*expectation);
@@ -451,7 +499,7 @@ ParsedScenario parseScenario(std::istream& in)
         Step step;
         step.line = number;
         step.text = line;
-        LineParser parser { line, w, {} };
+        LineParser parser { raw, line, w, {} };
         if (!parser.parse(step)) {
             parsed.error = ScenarioError { number, parser.error + " (in \"" + line + "\")" };
             return parsed;

@@ -50,8 +50,9 @@ struct Step {
     std::string word;               // passcode code, set/setraw key, dump file (empty: stdout), snapshot file,
                                     // garbage-settings what (empty, truncated or the bytes), check name,
                                     // sheet button title (the rest of the line), compose send or cancel,
-                                    // typed text (the rest of the line, "\n" a line feed and "\\" a
-                                    // backslash), navigation bar button title (the rest of the line),
+                                    // typed text (all after the blank that follows the verb, blanks
+                                    // at either end kept; "\n" a line feed and "\\" a backslash),
+                                    // navigation bar button title (the rest of the line),
                                     // "on" or "off" (media, charging, assistant, plugin),
                                     // bulletin application, alert text (the rest of the line),
                                     // prefs tap, slide or type

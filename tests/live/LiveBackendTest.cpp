@@ -114,8 +114,9 @@ TEST_F(LivePhone, AWatchedPhoneUnlocksUnderAFinger)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     touch("up", 275, 568 - 78);
     EXPECT_TRUE(heard.waitFor([&] { return heard.traced("unlocked"); })) << "the phone unlocks in real time";
-    const std::size_t frames = heard.frames.size();
-    EXPECT_GT(frames, 3u) << "frames while the icons moved";
+    // A loaded machine renders fewer frames as the icons move, and the last may still be on its way
+    // when the trace tells of the unlock: waited for, not counted at that moment.
+    EXPECT_TRUE(heard.waitFor([&] { return heard.frames.size() > 3; })) << "frames while the icons moved";
 
     // A bad command is answered, and changes nothing.
     json refused = ask(*backend, { { "type", "button" }, { "name", "fly" } });

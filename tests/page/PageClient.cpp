@@ -44,6 +44,32 @@ void PageClient::sendBinary(std::string_view bytes)
     m_ws.write(asio::buffer(bytes.data(), bytes.size()));
 }
 
+beast::error_code PageClient::sendTextTheServerMayCut(std::string_view text)
+{
+    // Not through the WebSocket stream: a write that fails there fails the stream, and the close
+    // frame waiting to be read would be lost with it.
+    std::string frame{'\x81'}; // the last (and only) frame of a text message
+    const std::uint64_t size = text.size();
+    if (size < 126) {
+        frame += static_cast<char>(0x80 | size); // masked, as a client's frames must be
+    } else if (size <= 0xffff) {
+        frame += static_cast<char>(0x80 | 126);
+        for (int shift = 8; shift >= 0; shift -= 8)
+            frame += static_cast<char>(size >> shift & 0xff);
+    } else {
+        frame += static_cast<char>(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += static_cast<char>(size >> shift & 0xff);
+    }
+    const char mask[4] = {'\x5a', '\x17', '\xc3', '\x08'};
+    frame.append(mask, 4);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        frame += static_cast<char>(text[i] ^ mask[i % 4]);
+    beast::error_code error;
+    asio::write(beast::get_lowest_layer(m_ws).socket(), asio::buffer(frame), error);
+    return error;
+}
+
 std::optional<PageClient::Message> PageClient::read()
 {
     if (m_ended)

@@ -35,6 +35,12 @@ public:
 
     void sendText(std::string_view text);
     void sendBinary(std::string_view bytes);
+    // Sends `text` as one message written straight to the socket, for a message the server ends
+    // the connection on: it may do so before it has read all of the message (one far too large),
+    // and the write then fails with a broken pipe or a reset, as a browser's would. The server's
+    // close frame, sent before, can still be read (readToEnd, closeReason). What the write ended
+    // with: nothing, or one of those two.
+    beast::error_code sendTextTheServerMayCut(std::string_view text);
 
     struct Message {
         bool text = false;

@@ -191,8 +191,12 @@ TEST_F(PageFixture, TextThatIsNotUtf8OrFarTooLargeEndsOnlyThatConnection)
     };
     auto other = connect();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         auto sender = connect();
-        sender->sendText(c.text);
+        // The server may end the connection on a message far too large before it has all of it.
+        const beast::error_code written = sender->sendTextTheServerMayCut(c.text);
+        EXPECT_TRUE(!written || written == asio::error::broken_pipe || written == asio::error::connection_reset)
+            << written.message();
         sender->readToEnd();
         // The server's close frame came with its code (the server may be gone before our reply).
         EXPECT_EQ(sender->closeReason().code, c.code);

@@ -74,6 +74,7 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"set kTrackSize [75]\n", 1, "\"[75]\" is not a valid real for kTrackSize"},
         {"passcode\n", 1, "expected: passcode CODE"},
         {"type\n", 1, "expected: type TEXT"},
+        {"type \n", 1, "expected: type TEXT"},
         {"type a\\tb\n", 1, "a backslash in TEXT must start"},
         {"type ends\\\n", 1, "a backslash in TEXT must start"},
         {"button\n", 1, "expected: button TITLE"},
@@ -82,6 +83,9 @@ TEST_F(RunTest, ABadLineStopsTheRunBeforeItStartsWithItsLineNumber)
         {"expect view four hidden no\n", 1, "\"four\" is not a view tag"},
         {"expect event\n", 1, "expected: expect event NAME"},
         {"expect event unlocked success\n", 1, "\"success\" is not FIELD=VALUE"},
+        {"expect event bulletinShown title=\"Anna Haro\n", 1, "a value's quote is not closed"},
+        {"expect event bulletinShown title=\"Anna\"Haro\n", 1, "a blank must follow a value's closing quote"},
+        {"expect event bulletinShown title=\"a\\b\"\n", 1, "a backslash in a quoted VALUE must start"},
         {"expect lockview trackCenter [1,2] ~x\n", 1, "\"~x\" is not a tolerance"},
         {"expect view 500#x hidden no\n", 1, "\"500#x\" is not TAG#N"},
         {"expect views 500 many\n", 1, "\"many\" is not a count"},
@@ -228,6 +232,32 @@ TEST_F(RunTest, BulletinLinesAndTheirDump)
     EXPECT_EQ(bulletins["list"], json({{"frame", {0, 116, 320, 268}}, {"hidden", false}, {"alpha", 1}}));
 }
 
+// An event's field value in double quotes holds blanks, quotes and backslashes, and is that text.
+TEST_F(RunTest, AQuotedEventFieldValueHoldsBlanks)
+{
+    const std::string bulletin = "bulletin com.apple.MobileSMS \"Anna \\\"Ann\\\" Haro \\\\\" See you\n";
+    Result met = run(bulletin + "expect event bulletinShown app=com.apple.MobileSMS title=\"Anna \\\"Ann\\\" Haro \\\\\"\n");
+    EXPECT_EQ(met.status, 0) << met.err;
+    for (const char* title : {"\"Anna\"", "\"Anna \\\"Ann\\\" Haro\"", "Anna"}) {
+        Result result = run(bulletin + "expect event bulletinShown title=" + title + "\n");
+        EXPECT_EQ(result.status, 1) << title;
+        EXPECT_NE(result.err.find("no such event"), std::string::npos) << result.err;
+    }
+}
+
+// W and H stand for the screen's size inside a list too.
+TEST_F(RunTest, ScreenRelativeCoordinatesInsideAList)
+{
+    const std::string bulletin = "bulletin com.apple.mobilemail Invoice\n";
+    Result met = run(bulletin + "expect bulletins list.frame [0, 116, W, H-212]\nexpect bulletins list.frame [W/2-160,116,320,268]\n");
+    EXPECT_EQ(met.status, 0) << met.err;
+    Result failed = run(bulletin + "expect bulletins list.frame [0, 116, W, H]\n");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("bulletins list.frame is [0.0,116.0,320.0,268.0]"), std::string::npos) << failed.err;
+    Result word = run(bulletin + "expect bulletins list.frame [0, 116, W, Height]\n");
+    EXPECT_EQ(word.status, 1) << "not a coordinate: the list is text, and no frame is text";
+}
+
 TEST_F(RunTest, TheTraceIsJsonLinesInTimeOrder)
 {
     Result result = run("wait 9\nexpect event screenDimmed\n");
@@ -251,7 +281,7 @@ void expectViewShape(const json& view, int depth = 0)
 {
     ASSERT_LT(depth, 64);
     for (const char* key : {"class", "tag", "frame", "bounds", "center", "transform", "hidden", "alpha",
-             "userInteraction", "presented", "subviews"})
+             "userInteraction", "backgroundColor", "presented", "subviews"})
         ASSERT_TRUE(view.contains(key)) << key << " in " << view.dump().substr(0, 200);
     EXPECT_TRUE(view["class"].is_string());
     EXPECT_TRUE(view["tag"].is_number_integer());
@@ -268,6 +298,11 @@ void expectViewShape(const json& view, int depth = 0)
     }
     EXPECT_TRUE(view["presented"]["opacity"].is_number());
     EXPECT_TRUE(view["hidden"].is_boolean() && view["userInteraction"].is_boolean());
+    if (!view["backgroundColor"].is_null()) {
+        ASSERT_EQ(view["backgroundColor"].size(), 4u) << view["backgroundColor"];
+        for (const json& n : view["backgroundColor"])
+            EXPECT_TRUE(n.is_number() && n >= 0 && n <= 1) << view["backgroundColor"];
+    }
     if (view.contains("image")) {
         EXPECT_TRUE(view["image"].is_string() || view["image"].is_null());
     }
@@ -308,6 +343,10 @@ TEST_F(RunTest, DumpShape)
         if (window["class"] == "SBAlertWindow") {
             alertWindow = true;
             EXPECT_EQ(window["frame"], json({0, 0, 320, 480}));
+            ASSERT_FALSE(window["subviews"].empty());
+            const json& away = window["subviews"][0];
+            EXPECT_EQ(away["class"], "SBAwayView");
+            EXPECT_EQ(away["backgroundColor"], json({0, 0, 0, 1})) << "the lock screen stands on black";
         }
     }
     EXPECT_TRUE(alertWindow) << "the lock screen's window is on screen";
