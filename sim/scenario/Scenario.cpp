@@ -1,9 +1,9 @@
 #include "sim/scenario/Scenario.h"
 
+#include "platform/foundation/Value.h"
 #include "sim/scenario/RawSettings.h"
 #include "sim/scenario/SettingEdit.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -427,15 +427,7 @@ std::optional<Coordinate> parseCoordinate(const std::string& text)
 
 std::optional<double> parseNumber(const std::string& text)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const char* first = text.data();
-    if (first != end && *first == '+')
-        ++first;
-    auto [at, ec] = std::from_chars(first, end, value);
-    if (ec != std::errc() || at != end || first == end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return foundation::parseDecimal(text);
 }
 
 ParsedScenario parseScenario(std::istream& in)
