@@ -50,13 +50,17 @@ TEST_P(SettingsFuzzFinding, LoaderReadsItWithoutLosingIt)
     }
     auto onDisk = foundation::readPropertyList(settings);
     ASSERT_TRUE(onDisk);
+    EXPECT_EQ(answer, *onDisk) << "what the loader answered is what the file holds";
     EXPECT_EQ(loadSettings(), *onDisk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SettingsFuzzFinding,
     ::testing::Values(
         // The defaults in binary form with a UTF-16 key holding a NUL: libplist aborted the process.
-        Finding{"finding-binary-key-with-nul.bplist", true}),
+        Finding{"finding-binary-key-with-nul.bplist", true},
+        // The defaults with kPlugInDate some 10^47 seconds after 2001: libplist read it as a moment
+        // before the earliest second it can write (1932), and the file then held another date.
+        Finding{"finding-binary-date-beyond-1932.bplist", false}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c)
