@@ -253,10 +253,10 @@ struct LineParser {
         }
         if (verb == "garbage-settings") {
             step.verb = Verb::GarbageSettings;
-            if (!count(1, 1, "garbage-settings empty|truncated|HEX"))
+            if (!count(1, 1, "garbage-settings empty|truncated|missing|HEX"))
                 return false;
-            if (w[1] != "empty" && w[1] != "truncated" && !hexBytes(w[1])) {
-                error = "\"" + w[1] + "\" is not empty, truncated or bytes in hexadecimal";
+            if (w[1] != "empty" && w[1] != "truncated" && w[1] != "missing" && !hexBytes(w[1])) {
+                error = "\"" + w[1] + "\" is not empty, truncated, missing or bytes in hexadecimal";
                 return false;
             }
             step.word = w[1];
