@@ -8,6 +8,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,7 +39,7 @@ using foundation::Value;
     } while (0)
 
 struct DeviceRoot {
-    std::string folder, settings, kept;
+    std::string folder, settings;
     DeviceRoot()
     {
         auto made = foundation::makeTemporaryFolder("ombrel-fuzz");
@@ -47,7 +49,6 @@ struct DeviceRoot {
         std::filesystem::create_directories(folder + "/var/mobile/Library/Preferences");
         foundation::setDeviceRoot(folder);
         settings = *foundation::hostPath(ombrel::kSettingsFilePath);
-        kept = settings + ombrel::kUnreadableSettingsFileSuffix;
         // Each input is a new file; the cache would only make runs depend on the clock.
         ombrel::setSettingsCacheEnabled(false);
     }
@@ -123,7 +124,8 @@ Value expectedAnswer(const std::optional<Value>& parsed)
 void checkLoader(std::string_view bytes, const std::optional<Value>& parsed)
 {
     DeviceRoot& r = root();
-    ::unlink(r.kept.c_str());
+    for (const std::string& old : ombrel::damagedCopies(r.settings))
+        std::filesystem::remove_all(old);
     replaceFile(r.settings, bytes);
 
     Value answer = ombrel::loadSettings();
@@ -149,13 +151,16 @@ void checkLoader(std::string_view bytes, const std::optional<Value>& parsed)
     CHECK(onDisk.has_value()); // the settings file is never lost
     bool unreadable = !parsed || !parsed->asDictionary();
     if (unreadable) {
-        // Kept byte for byte beside the defaults that replaced it.
-        auto kept = foundation::readFile(r.kept);
-        CHECK(kept.has_value());
-        CHECK(*kept == bytes);
+        // Kept byte for byte beside the defaults that replaced it, and said once.
+        const std::vector<std::string> kept = ombrel::damagedCopies(r.settings);
+        CHECK(kept.size() == 1);
+        CHECK(foundation::readFile(kept[0]) == std::string(bytes));
+        const std::vector<ombrel::SettingsReset> resets = ombrel::takeSettingsResets();
+        CHECK(resets.size() == 1 && !resets[0].problem.empty());
         CHECK(*onDisk == foundation::xmlPropertyList(defaults));
     } else {
-        CHECK(!foundation::readFile(r.kept).has_value());
+        CHECK(ombrel::damagedCopies(r.settings).empty());
+        CHECK(ombrel::takeSettingsResets().empty());
         if (same(answer, *parsed))
             CHECK(*onDisk == bytes); // nothing to fill in: the file is left alone
     }
@@ -173,7 +178,7 @@ void checkLoader(std::string_view bytes, const std::optional<Value>& parsed)
     }
     CHECK(same(ombrel::loadSettings(), *reread));
     CHECK(foundation::readFile(r.settings) == onDisk);
-    CHECK(unreadable || !foundation::readFile(r.kept).has_value());
+    CHECK(ombrel::damagedCopies(r.settings).size() == (unreadable ? 1u : 0u));
 }
 
 } // namespace

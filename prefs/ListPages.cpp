@@ -8,6 +8,7 @@
 #include "prefs/GestureActions.h"
 #include "prefs/InstalledApps.h"
 #include "prefs/SafetyPages.h"
+#include "prefs/SettingsWrites.h"
 #include "prefs/ValueCheck.h"
 
 namespace ombrel::prefs {
@@ -49,6 +50,8 @@ ObjectList rootSpecifiers(Object* self, Sel cmd)
     ListController* page = me(self);
     if (!page->m_specifiersSet) {
         ObjectList rows = safeModeBanner(self);
+        ObjectList reset = settingsResetBanner(self);
+        rows.insert(rows.end(), reset.begin(), reset.end());
         ObjectList own = specifiers(self, cmd);
         rows.insert(rows.end(), own.begin(), own.end());
         page->m_specifiers = std::move(rows);
@@ -66,7 +69,9 @@ ObjectList privacySafetySpecifiers(Object* self, Sel cmd)
 
 runtime::Class* pageSuper() { return runtime::lookUpClass("PSListController"); }
 
-void setPreferenceValue(Object* self, Sel cmd, Value value, Object* row)
+} // namespace
+
+void setCheckedPreferenceValue(Object* self, Sel cmd, Value value, Object* row)
 {
     Specifier* s = asRow(row);
     if (!s)
@@ -76,8 +81,16 @@ void setPreferenceValue(Object* self, Sel cmd, Value value, Object* row)
         preferences::reportPreferenceError(checked.refusal);
         return;
     }
+    if (const Value* domain = s->property("defaults"); domain && domain->asString() && *domain->asString() == kSettingsDomain) {
+        if (SettingsForStore read = readSettingsForStore(); !read.dictionary) {
+            preferences::reportPreferenceError(read.refusal);
+            return;
+        }
+    }
     runtime::sendSuper(preferences::childOf(self, pageSuper()), self, cmd, *checked.value, row);
 }
+
+namespace {
 
 std::vector<Value> applicationValues(Object*, Sel, Object*)
 {
@@ -118,7 +131,7 @@ std::vector<std::string> gestureTitles(Object*, Sel, Object*) { return currentGe
 void setGesture(Object* self, Sel, Value value, Object* row)
 {
     static const Sel store("setPreferenceValue:specifier:");
-    preferences::DomainRead read = preferences::readDomain(kSettingsDomain);
+    SettingsForStore read = readSettingsForStore();
     if (read.dictionary && storedWidgets(*read.dictionary).empty() && value.asString() && *value.asString() != "0") {
         Value::Array codes;
         for (const std::string& code : standardWidgets())
@@ -127,11 +140,8 @@ void setGesture(Object* self, Sel, Value value, Object* row)
         if (const Value* old = read.dictionary->find("kWidgets"); old && old->asDictionary())
             widgets = *old;
         widgets.set("enabled", Value::array(std::move(codes)));
-        preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, "kWidgets", widgets);
-        if (!stored) {
-            preferences::reportPreferenceError(stored.error);
+        if (!storeSetting("kWidgets", widgets))
             return;
-        }
     }
     runtime::send(self, store, value, row);
 }
@@ -161,7 +171,7 @@ void mailFinished(Object* self, Sel, Object*, std::int32_t, Object*)
 runtime::ClassBuilder& pageMethods(runtime::ClassBuilder& b, ObjectList (*rows)(Object*, Sel) = &specifiers)
 {
     return b.method("specifiers", rows)
-        .method("setPreferenceValue:specifier:", &setPreferenceValue)
+        .method("setPreferenceValue:specifier:", &setCheckedPreferenceValue)
         .method("applicationValues:", &applicationValues)
         .method("applicationTitles:", &applicationTitles);
 }
@@ -179,6 +189,7 @@ bool registerListPages()
         pageMethods(root, &rootSpecifiers)
             .method("openEmail:", &openEmail)
             .method("leaveSafeMode:", &leaveSafeMode)
+            .method("dismissSettingsReset:", &dismissSettingsReset)
             .method("mailComposeController:didFinishWithResult:error:", &mailFinished)
             .registerClass();
     }

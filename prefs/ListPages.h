@@ -17,6 +17,9 @@
 // file as it was. Choices of applications come from the installed applications; choices of
 // gesture actions from the widget list (GestureActions.h).
 
+#include "platform/foundation/Value.h"
+#include "platform/runtime/Selector.h"
+
 namespace runtime {
 class Object;
 }
@@ -30,6 +33,10 @@ inline constexpr const char* kSettingsDomain = "com.qx.ombrel";
 
 // The row a setter or getter was given, when it is one.
 preferences::Specifier* asRow(runtime::Object*);
+
+// The pages' "setPreferenceValue:specifier:": the value checked (ValueCheck.h) and stored only into
+// a settings file the pane may write (SettingsWrites.h); a refusal is reported.
+void setCheckedPreferenceValue(runtime::Object* self, runtime::Sel, foundation::Value, runtime::Object* row);
 
 // Registers the page classes; false when the Settings application's list class is missing.
 bool registerListPages();

@@ -1,16 +1,22 @@
 #include "prefs/SafetyPages.h"
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/preferences/ListController.h"
 #include "platform/preferences/PreferenceDomain.h"
 #include "platform/runtime/AutoreleasePool.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
 #include "prefs/ListPages.h"
+#include "prefs/SettingsWrites.h"
+#include "settings/KeptCopies.h"
 #include "settings/SafeMode.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ombrel::prefs {
@@ -63,7 +69,52 @@ ObjectList safeModeRows(Object* page)
     return rows;
 }
 
+// The newest kept copy of a damaged settings file, by its name beside the file, unless the person
+// dismissed it.
+std::optional<std::string> unseenResetCopy(std::string* hostPath = nullptr)
+{
+    std::optional<std::string> settings = foundation::hostPath(kSettingsFilePath);
+    std::vector<std::string> kept = settings ? damagedCopies(*settings) : std::vector<std::string>();
+    if (kept.empty())
+        return std::nullopt;
+    std::string name = kept.back().substr(kept.back().rfind('/') + 1);
+    const Value seen = preferences::readPreference(kSettingsDomain, kSettingsResetSeenKey);
+    if (seen.asString() && *seen.asString() == name)
+        return std::nullopt;
+    if (hostPath)
+        *hostPath = kept.back();
+    return name;
+}
+
 } // namespace
+
+ObjectList settingsResetBanner(Object* page)
+{
+    ObjectList rows;
+    std::string keptHost;
+    std::optional<std::string> name = unseenResetCopy(&keptHost);
+    if (!name)
+        return rows;
+    runtime::AutoreleasePool pool;
+    const std::string settings = kSettingsFilePath;
+    const std::string problem = readSettingsFile(keptHost).problem;
+    Ref<Object> banner = row(page, "Settings Reset", kGroupCell);
+    set(banner.get(), "footerText",
+        Value::string("The settings file could not be read" + (problem.empty() ? std::string() : " (" + problem + ")")
+            + ", so it was replaced by the defaults. What it held is kept as " + settings.substr(0, settings.rfind('/') + 1) + *name
+            + ". Set your settings again here; dismissing this keeps the copy."));
+    rows.push_back(std::move(banner));
+    rows.push_back(button(page, "Dismiss", "dismissSettingsReset:"));
+    return rows;
+}
+
+void dismissSettingsReset(Object* self, Sel, Object*)
+{
+    if (std::optional<std::string> name = unseenResetCopy())
+        storeSetting(kSettingsResetSeenKey, Value::string(*name));
+    static const Sel reload("reloadSpecifiers");
+    runtime::send(self, reload);
+}
 
 ObjectList safeModeBanner(Object* page)
 {
@@ -95,9 +146,7 @@ ObjectList withSafeModeRows(Object* page, ObjectList rows)
 
 void leaveSafeMode(Object* self, Sel, Object*)
 {
-    preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, kSafeModeLeftKey, Value::real(foundation::now()));
-    if (!stored)
-        preferences::reportPreferenceError(stored.error);
+    storeSetting(kSafeModeLeftKey, Value::real(foundation::now()));
     static const Sel reload("reloadSpecifiers"), parent("parentController"), leave("leaveSafeMode:");
     runtime::send(self, reload);
     // The pane's root page under "Privacy & Safety" drops its banner too; the Settings

@@ -23,6 +23,13 @@ inline constexpr const char* kSafeModeGroupId = "SafeMode";
 // report's button and the row that leaves safe mode, each with `page` as target; otherwise none.
 std::vector<runtime::Ref<runtime::Object>> safeModeBanner(runtime::Object* page);
 
+// After the settings loader replaced a damaged settings file by the defaults (settings/KeptCopies.h):
+// a banner saying so, what was wrong and where the copy is, and "Dismiss", until the person
+// dismisses it ("dismissSettingsReset:" stores the copy's name as `kSettingsResetSeen`); then none
+// until the next reset.
+std::vector<runtime::Ref<runtime::Object>> settingsResetBanner(runtime::Object* page);
+void dismissSettingsReset(runtime::Object* page, runtime::Sel, runtime::Object* row);
+
 // The action of the rows that leave safe mode: stores the key (a refusal is reported and the file
 // kept), then the page, and the pane's page it was opened from, ask for their rows again.
 void leaveSafeMode(runtime::Object* page, runtime::Sel, runtime::Object* row);

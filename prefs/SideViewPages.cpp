@@ -8,6 +8,7 @@
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TableView.h"
 #include "prefs/ListPages.h"
+#include "prefs/SettingsWrites.h"
 #include "prefs/SideViewScan.h"
 
 #include <map>
@@ -107,7 +108,7 @@ ObjectList sideViewsSpecifiers(Object* self, Sel)
 class ChooserPage : public ListController {
 public:
     std::vector<std::string> sideViews;
-    Value ombrelSettings;                  // as read when the page was made; null when unreadable
+    Value ombrelSettings;                  // as read when the page was made; null when the pane may not write the file
     std::map<std::string, std::string> dict; // identifier -> name
     Ref<uikit::TableView> tblView;
     Ref<uikit::IndexPath> lastIndexPath;
@@ -135,8 +136,9 @@ Object* initForContentSize(Object* self, Sel, quartz::Size)
     if (!made)
         return nullptr;
     ChooserPage* page = chooser(made);
-    preferences::DomainRead read = preferences::readDomain(kSettingsDomain);
-    if (read.dictionary)
+    // A file the pane may not write into leaves the page without settings: choices are shown and
+    // marked, nothing is stored.
+    if (SettingsForStore read = readSettingsForStore(); read.dictionary)
         page->ombrelSettings = std::move(*read.dictionary);
     const quartz::Rect screen = uikit::Screen::main()->bounds();
     page->setView(uikit::View::make(quartz::makeRect(0, 0, screen.size.width, std::max<float>(0, screen.size.height - 44))).get());
@@ -185,12 +187,15 @@ std::string identifierForName(Object* self, Sel, std::string name)
 void savePreferences(Object* self, Sel)
 {
     ChooserPage* page = chooser(self);
-    const Value* choice = page->ombrelSettings.find(page->key());
-    if (!choice)
-        return;
-    preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, page->key(), *choice);
-    if (!stored)
-        preferences::reportPreferenceError(stored.error);
+    if (const Value* choice = page->ombrelSettings.find(page->key()))
+        storeSetting(page->key(), *choice);
+}
+
+// The page's copy takes a choice only when the page has settings to store it in.
+void remember(ChooserPage* page, const std::string& identifier)
+{
+    if (page->ombrelSettings.asDictionary())
+        page->ombrelSettings.set(page->key(), Value::string(identifier));
 }
 
 void setupLastIndexPath(Object* self, Sel)
@@ -204,7 +209,7 @@ void setupLastIndexPath(Object* self, Sel)
         }
     }
     // Nothing stored, or a plug-in no longer installed: the choice goes back to none.
-    page->ombrelSettings.set(page->key(), Value::string(runtime::send<std::string>(self, sels().identifierForName, std::string(kNoSideView))));
+    remember(page, runtime::send<std::string>(self, sels().identifierForName, std::string(kNoSideView)));
     runtime::send(self, sels().savePreferences);
     page->lastIndexPath = uikit::IndexPath::make(0, 0);
 }
@@ -257,7 +262,9 @@ void didSelectRow(Object* self, Sel, Object* table, Object* path)
     Object* cell = runtime::send<Object*>(table, k.cellForRow, path);
     const std::string name = runtime::send<std::string>(runtime::send<Object*>(cell, k.textLabel), k.text);
     const std::string identifier = runtime::send<std::string>(self, k.identifierForName, name);
-    page->ombrelSettings.set(page->key(), Value::string(identifier));
+    if (!page->ombrelSettings.asDictionary())
+        preferences::reportPreferenceError("the choice is shown but not stored: " + readSettingsForStore().refusal);
+    remember(page, identifier);
     runtime::send(self, k.savePreferences);
     runtime::send(table, k.reloadData);
 }
@@ -294,7 +301,10 @@ bool registerSideViewPages()
 {
     if (!chooserSuper())
         return false;
-    runtime::ClassBuilder("SideViewsListController", "PSListController").method("specifiers", &sideViewsSpecifiers).registerClass();
+    runtime::ClassBuilder("SideViewsListController", "PSListController")
+        .method("specifiers", &sideViewsSpecifiers)
+        .method("setPreferenceValue:specifier:", &setCheckedPreferenceValue)
+        .registerClass();
     for (const char* name : { "SideViewsLeftListController", "SideViewsRightListController" }) {
         runtime::ClassBuilder twin(name, "PSListController");
         twin.instancesOf<ChooserPage>();

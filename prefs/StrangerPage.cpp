@@ -9,6 +9,7 @@
 #include "platform/runtime/Send.h"
 #include "prefs/ListPages.h"
 #include "prefs/PhoneContents.h"
+#include "prefs/SettingsWrites.h"
 #include "prefs/SideViewScan.h"
 #include "settings/StrangerAudit.h"
 
@@ -153,17 +154,15 @@ void setLockedPolicy(Object*, Sel, Value value, Object* object)
         preferences::reportPreferenceError("\"" + (row ? row->name : std::string()) + "\" takes Allowed, Ask First or Refused.");
         return;
     }
-    preferences::DomainRead read = preferences::readDomain(kSettingsDomain);
+    SettingsForStore read = readSettingsForStore();
     if (!read.dictionary) {
-        preferences::reportPreferenceError(read.error);
+        preferences::reportPreferenceError(read.refusal);
         return;
     }
     const Value* old = read.dictionary->find(kLockedPolicyKey);
     Value policies = old && old->asDictionary() ? *old : Value::dictionary();
     policies.set(action, value);
-    preferences::StoreResult stored = preferences::storePreference(kSettingsDomain, kLockedPolicyKey, policies);
-    if (!stored)
-        preferences::reportPreferenceError(stored.error);
+    storeSetting(kLockedPolicyKey, policies);
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingRanges.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace ombrel::prefs {
@@ -20,26 +18,15 @@ std::string number(double v)
     return out.str();
 }
 
-// A whole, finite decimal number; leading and trailing spaces allowed.
-std::optional<double> readNumber(const std::string& text)
+// A whole, finite decimal number; leading and trailing spaces allowed. Read the same in every
+// locale: "1,5" is no number, whatever the Settings application's decimal point.
+std::optional<double> readNumber(std::string_view text)
 {
-    const char* begin = text.c_str();
-    while (*begin == ' ')
-        ++begin;
-    if (!*begin)
-        return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(begin, &end);
-    while (*end == ' ')
-        ++end;
-    if (*end || errno == ERANGE || !std::isfinite(v))
-        return std::nullopt;
-    // strtod also reads hexadecimal and "inf"; a person types decimals.
-    for (const char* c = begin; c < end; ++c)
-        if (*c == 'x' || *c == 'X')
-            return std::nullopt;
-    return v;
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    while (text.ends_with(' '))
+        text.remove_suffix(1);
+    return foundation::parseDecimal(text);
 }
 
 CheckedValue refuse(std::string why) { return { std::nullopt, std::move(why) }; }

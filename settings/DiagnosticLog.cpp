@@ -1,12 +1,13 @@
 #include "settings/DiagnosticLog.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/EventLog.h"
 #include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Format.h"
+#include "settings/KeptCopies.h"
 #include "settings/Utf8.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
@@ -52,9 +53,16 @@ bool ensureLogFileExists(const std::string& hostPath)
     // What the log held is kept beside it, as an unreadable settings file is: the bug report may
     // still want it. A log that cannot be moved is not replaced either (the entry is lost instead).
     struct stat st;
-    if (::lstat(hostPath.c_str(), &st) == 0 && ::rename(hostPath.c_str(), (hostPath + kKeptLogSuffix).c_str()) != 0
-        && errno != ENOENT) // another writer moved it first
-        return false;
+    if (::lstat(hostPath.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return false; // a folder or a link where the log goes is not the log's to move
+        if (std::optional<std::string> kept = keepDamagedFile(hostPath)) {
+            const std::string device = kDiagnosticLogPath + kept->substr(hostPath.size());
+            foundation::logEvent("diagnosticLogReset", { { "problem", "it is not UTF-8 text" }, { "kept", device } });
+        } else if (::lstat(hostPath.c_str(), &st) == 0) {
+            return false; // still there: not ours to replace (gone: another writer moved it first)
+        }
+    }
     return foundation::writeFileAtomically(hostPath, "");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The diagnostic log "/var/mobile/log": UTF-8 text, entries each starting with a line break, only
 // ever appended to, except that a file which is not valid UTF-8 is emptied before the next entry
-// (its bytes kept in "/var/mobile/log.bad").
+// (its bytes kept beside it as "/var/mobile/log.bad-<stamp>", KeptCopies.h).
 
 #include <cstdarg>
 #include <string>
@@ -15,12 +15,10 @@ namespace ombrel {
 
 inline constexpr const char* kDiagnosticLogPath = "/var/mobile/log";
 
-// A log that is not valid UTF-8 is moved here (replacing an older one) before it is emptied.
-inline constexpr const char* kKeptLogSuffix = ".bad";
-
 // First step of every writer: when the file is missing, unreadable or not valid UTF-8, replace it
-// atomically with the empty text, the old file first moved to the log's path + kKeptLogSuffix.
-// False when the file could not be made (or an old one could not be moved).
+// atomically with the empty text, the old file first kept beside it (KeptCopies.h; the event
+// "diagnosticLogReset" {problem, kept} in the system log says where). False when the file could
+// not be made (or an old one could not be moved).
 bool ensureLogFileExists(const std::string& hostPath);
 
 // Makes sure the log exists, then appends the entry with one write at the end of the file.

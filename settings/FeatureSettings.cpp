@@ -2,6 +2,7 @@
 
 #include "settings/LockedActions.h"
 #include "settings/SafeMode.h"
+#include "settings/SettingsStore.h"
 
 namespace ombrel {
 
@@ -16,6 +17,7 @@ Value::Kind featureSettingKind(std::string_view key)
         { kLockedPolicyKey, Value::Kind::Dictionary },
         { kLockBadgesKey, Value::Kind::Boolean },
         { kSafeModeLeftKey, Value::Kind::Real },
+        { kSettingsResetSeenKey, Value::Kind::String },
     };
     for (const auto& feature : kFeatures)
         if (key == feature.key)

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileDescriptor.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,6 +118,7 @@ SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyL
         result.status = error == ENOENT ? SettingsReadStatus::Missing
             : isTransient(error)        ? SettingsReadStatus::Failed
                                         : SettingsReadStatus::Unreadable;
+        result.problem = std::string("it cannot be opened (") + std::strerror(error) + ")";
         return result;
     }
     struct stat first;
@@ -125,8 +127,12 @@ SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyL
         return result;
     }
     result.status = SettingsReadStatus::Unreadable;
-    if (!S_ISREG(first.st_mode) || std::uint64_t(first.st_size) > limits.maxBytes)
-        return result; // refused unread: a huge file costs one fstat, not its size in memory
+    if (!S_ISREG(first.st_mode) || std::uint64_t(first.st_size) > limits.maxBytes) {
+        // Refused unread: a huge file costs one fstat, not its size in memory.
+        result.problem = !S_ISREG(first.st_mode) ? "it is not a regular file"
+                                                 : "it is larger than " + std::to_string(limits.maxBytes) + " bytes";
+        return result;
+    }
 
     auto bytes = readAll(fd.get(), std::size_t(first.st_size), limits.maxBytes);
     if (!bytes) {
@@ -150,6 +156,9 @@ SettingsRead readSettingsFile(const std::string& hostPath, foundation::PropertyL
         // place may be half way. Only a steady file is called unreadable.
         if (!stable)
             result.status = SettingsReadStatus::Failed;
+        result.problem = bytes->empty() ? "it is empty"
+            : root                      ? std::string("its root is ") + foundation::Value::kindName(root->kind()) + ", not a dictionary"
+                                        : "it is not a property list (damaged, cut short or another kind of file)";
         return result;
     }
     result.status = SettingsReadStatus::Read;

@@ -31,6 +31,7 @@ enum class SettingsReadStatus {
 
 struct SettingsRead {
     SettingsReadStatus status = SettingsReadStatus::Missing;
+    std::string problem; // Unreadable: what is wrong with the file, in words ("it is not a property list")
     foundation::Value dictionary;
     // Set only when the read saw one unchanging file old enough for its identity to key a cache.
     std::optional<FileIdentity> cacheKey;

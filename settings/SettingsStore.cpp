@@ -1,14 +1,17 @@
 #include "settings/SettingsStore.h"
 
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/EventLog.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsFile.h"
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace ombrel {
 
@@ -41,12 +44,22 @@ LoaderCache& cache()
 std::atomic<bool> g_cacheEnabled{true};
 std::atomic<std::uint64_t> g_fileReads{0};
 
-// Keeps what the user had: an unreadable file is moved beside the settings file (replacing an
-// older one) before the defaults take its place. False when it could not be moved.
-bool keepUnreadableFile(const std::string& path)
+std::mutex g_resetsLock;
+std::vector<SettingsReset> g_resets;
+
+// Keeps what the user had: an unreadable file is moved beside the settings file, under a name of
+// its own, before the defaults take its place; the reset is noted for the command to say and put
+// in the system log. False when it could not be moved.
+bool keepUnreadableFile(const std::string& path, const std::string& problem)
 {
-    std::string kept = path + kUnreadableSettingsFileSuffix;
-    return std::rename(path.c_str(), kept.c_str()) == 0;
+    std::optional<std::string> kept = keepDamagedFile(path);
+    if (!kept)
+        return false;
+    SettingsReset reset { problem, kSettingsFilePath + kept->substr(path.size()) };
+    foundation::logEvent("settingsReset", { { "problem", reset.problem }, { "kept", reset.keptAt } });
+    std::lock_guard guard(g_resetsLock);
+    g_resets.push_back(std::move(reset));
+    return true;
 }
 
 // Step 4: fills every default the file lacks, app slots apart; answers whether F changed.
@@ -97,7 +110,7 @@ Value loadSettings()
         return defaults;
     case SettingsReadStatus::Unreadable:
         // A file that cannot be kept is not overwritten either.
-        if (!keepUnreadableFile(*path))
+        if (!keepUnreadableFile(*path, read.problem))
             return defaults;
         [[fallthrough]];
     case SettingsReadStatus::Missing:
@@ -124,6 +137,18 @@ Value loadSettings()
         c.result = settings;
     }
     return settings;
+}
+
+std::vector<SettingsReset> takeSettingsResets()
+{
+    std::lock_guard guard(g_resetsLock);
+    return std::exchange(g_resets, {});
+}
+
+std::string settingsResetMessage(const SettingsReset& reset)
+{
+    return std::string("the settings file ") + kSettingsFilePath + " could not be read (" + reset.problem
+        + "); it was replaced by the defaults and the damaged file kept as " + reset.keptAt;
 }
 
 bool writeSettings(const Value& dictionary)

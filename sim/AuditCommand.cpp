@@ -7,6 +7,7 @@
 #include "prefs/PhoneContents.h"
 #include "settings/SettingsStore.h"
 #include "sim/RootFolder.h"
+#include "sim/SettingsDamage.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,7 @@ int runAudit(const AuditOptions& options, std::ostream& out, std::ostream& err)
     if (!facts)
         return 1;
     const std::vector<AuditEntry> entries = strangerAudit(loadSettings(), *facts);
+    saySettingsResets("ombrel audit", err);
     if (options.json) {
         nlohmann::json list = nlohmann::json::array();
         for (const AuditEntry& e : entries)

@@ -4,6 +4,7 @@
 #include "platform/services/MailMessage.h"
 #include "platform/services/MessageUI.h"
 #include "sim/RootFolder.h"
+#include "sim/SettingsDamage.h"
 #include "sim/live/PaneJson.h"
 #include "sim/RunCommand.h"
 #include "platform/preferences/TableCells.h"
@@ -184,6 +185,9 @@ int runPrefs(const PrefsOptions& options, std::ostream& out, std::ostream& err)
     }
     // What the application said while starting (a pane left out) is worth knowing, not a failure.
     reportMessages(*app, 0, err);
+    // On the phone SpringBoard's library has read the settings long before a person opens them.
+    if (!options.stock)
+        loadSettingsSayingResets(kCommand, err);
     std::size_t said = app->messages().size();
     if (host::Status opened = app->open(path); !opened) {
         reportMessages(*app, said, err);

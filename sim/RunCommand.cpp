@@ -4,6 +4,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "sim/Launchd.h"
 #include "sim/RootFolder.h"
+#include "sim/SettingsDamage.h"
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/ScenarioRunner.h"
 #include "sim/render/Renderer.h"
@@ -68,6 +69,10 @@ std::variant<PreparedRun, int> prepareRun(const RunOptions& options, std::istrea
             return 2;
         }
         prepared.boot.libraryPath = library;
+        // The phone's library reads the settings before anything else does; a damaged file is
+        // said here, once, rather than reset unseen as the device boots.
+        foundation::setDeviceRoot(root);
+        loadSettingsSayingResets(command, err);
     }
     return prepared;
 }

@@ -1,7 +1,9 @@
 #include "sim/ServeCommand.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "sim/DeviceProfiles.h"
 #include "sim/InitCommand.h"
 #include "sim/RootFolder.h"
+#include "sim/SettingsDamage.h"
 #include "sim/RunCommand.h"
 #include "sim/live/LiveBackend.h"
 #include "sim/page/Server.h"
@@ -50,6 +52,10 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err)
             err << command << ": no system library at " << *library << "; give --library PATH, or --stock\n";
             return 2;
         }
+    }
+    if (library) {
+        foundation::setDeviceRoot(root);
+        loadSettingsSayingResets(command, err);
     }
     // Ctrl-C and SIGTERM are waited for here, so no thread started below takes them.
     sigset_t stopping;

@@ -3,6 +3,7 @@
 #include "settings/DefaultSettings.h"
 #include "settings/SettingsStore.h"
 #include "sim/RootFolder.h"
+#include "sim/SettingsDamage.h"
 #include "sim/scenario/SettingEdit.h"
 #include "sim/scenario/ValueText.h"
 
@@ -81,16 +82,19 @@ int runSettings(const SettingsOptions& options, std::ostream& out, std::ostream&
 {
     if (!useDeviceRoot(options.root, "settings", err))
         return 2;
+    int status = 2;
     if (options.verb == "show")
-        return show(options.json, out);
-    if (options.verb == "get")
-        return get(options.key, out, err);
-    if (options.verb == "set")
-        return set(options, out, err);
-    if (options.verb == "delete")
-        return remove(options.key, out, err);
-    err << "ombrel settings: unknown verb " << options.verb << '\n';
-    return 2;
+        status = show(options.json, out);
+    else if (options.verb == "get")
+        status = get(options.key, out, err);
+    else if (options.verb == "set")
+        status = set(options, out, err);
+    else if (options.verb == "delete")
+        status = remove(options.key, out, err);
+    else
+        err << "ombrel settings: unknown verb " << options.verb << '\n';
+    saySettingsResets("ombrel settings", err);
+    return status;
 }
 
 } // namespace ombrel::sim

@@ -22,6 +22,16 @@ using PlistHolder = std::unique_ptr<void, PlistFree>;
 // Writing recurses once per level, as does libplist's own writer; deeper values are refused.
 constexpr int kMaxWriteDepth = 512;
 
+// The dates libplist can hold: whole seconds in 32 bits (1932-12-13 to 2069-01-19) and a fraction.
+constexpr double kEarliestDate = std::numeric_limits<int32_t>::min();
+constexpr double kLatestDate = std::numeric_limits<int32_t>::max() + 0.999999;
+
+// XML dates hold whole seconds. libplist's XML writer adds the microseconds to the seconds and
+// truncates toward zero, which is the second the moment falls in only from 2001 on: before, it
+// names the next one (2000-12-31 23:59:59.5 came out as 2001-01-01 00:00:00). So XML is given the
+// second itself (the floor), and only the binary form the fraction.
+enum class Form { Xml, Binary };
+
 std::optional<Value> toValue(plist_t node, int depth, int maxDepth);
 
 std::optional<Value> arrayToValue(plist_t node, int depth, int maxDepth)
@@ -98,7 +108,10 @@ std::optional<Value> toValue(plist_t node, int depth, int maxDepth)
     case PLIST_DATE: {
         int32_t seconds = 0, microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
-        return Value::date(seconds + microseconds / 1e6);
+        // libplist holds a date in 32-bit seconds; a binary date beyond them comes back as garbage
+        // (both fields at their least, some 36 minutes before the earliest second it can hold).
+        // Kept within that range, what is read is a date the writer can write back.
+        return Value::date(std::clamp(seconds + microseconds / 1e6, kEarliestDate, kLatestDate));
     }
     case PLIST_ARRAY:
         if (depth >= maxDepth)
@@ -114,7 +127,7 @@ std::optional<Value> toValue(plist_t node, int depth, int maxDepth)
 }
 
 // Null elements are left out: a property list cannot hold nothing.
-plist_t toPlist(const Value& value, int depth)
+plist_t toPlist(const Value& value, Form form, int depth)
 {
     if (depth > kMaxWriteDepth)
         return nullptr;
@@ -141,7 +154,7 @@ plist_t toPlist(const Value& value, int depth)
         double whole = std::floor(seconds);
         whole = std::clamp(whole, double(std::numeric_limits<int32_t>::min()),
             double(std::numeric_limits<int32_t>::max()));
-        auto micro = static_cast<int32_t>(std::clamp((seconds - whole) * 1e6, 0.0, 999999.0));
+        auto micro = form == Form::Xml ? 0 : static_cast<int32_t>(std::clamp((seconds - whole) * 1e6, 0.0, 999999.0));
         return plist_new_date(static_cast<int32_t>(whole), micro);
     }
     case Value::Kind::Array: {
@@ -149,7 +162,7 @@ plist_t toPlist(const Value& value, int depth)
         for (const Value& item : *value.asArray()) {
             if (item.isNull())
                 continue;
-            plist_t node = toPlist(item, depth + 1);
+            plist_t node = toPlist(item, form, depth + 1);
             if (!node)
                 return nullptr;
             plist_array_append_item(array.get(), node);
@@ -162,7 +175,7 @@ plist_t toPlist(const Value& value, int depth)
         for (const auto& [key, item] : *value.asDictionary()) {
             if (item.isNull())
                 continue;
-            plist_t node = toPlist(item, depth + 1);
+            plist_t node = toPlist(item, form, depth + 1);
             if (!node)
                 return nullptr;
             plist_dict_set_item(dictionary.get(), key.c_str(), node);
@@ -174,9 +187,9 @@ plist_t toPlist(const Value& value, int depth)
 }
 
 template<typename Writer, typename Free>
-std::string serialise(const Value& value, Writer writer, Free release)
+std::string serialise(const Value& value, Form form, Writer writer, Free release)
 {
-    PlistHolder root(toPlist(value, 1));
+    PlistHolder root(toPlist(value, form, 1));
     if (!root)
         return {};
     char* bytes = nullptr;
@@ -219,12 +232,12 @@ std::optional<Value> readPropertyList(const std::string& hostPath, PropertyListL
 
 std::string xmlPropertyList(const Value& value)
 {
-    return serialise(value, plist_to_xml, plist_to_xml_free);
+    return serialise(value, Form::Xml, plist_to_xml, plist_to_xml_free);
 }
 
 std::string binaryPropertyList(const Value& value)
 {
-    return serialise(value, plist_to_bin, plist_to_bin_free);
+    return serialise(value, Form::Binary, plist_to_bin, plist_to_bin_free);
 }
 
 bool writePropertyList(const std::string& hostPath, const Value& value)

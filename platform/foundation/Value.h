@@ -73,4 +73,9 @@ private:
     Storage m_storage;
 };
 
+// Text read whole as a decimal number, as a person types one: an optional sign, digits with an
+// optional fraction and exponent, nothing before or after it, finite. Independent of the C locale
+// (a comma is never a decimal point); hexadecimal, "inf" and "nan" are no numbers.
+std::optional<double> parseDecimal(std::string_view text);
+
 } // namespace foundation

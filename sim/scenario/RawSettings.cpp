@@ -3,8 +3,10 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "settings/SettingsStore.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -100,6 +102,12 @@ std::optional<std::string> garbleSettingsFile(const std::string& what)
     if (!path)
         return std::nullopt;
     std::string bytes;
+    if (what == "missing") {
+        // Gone, as when a person clears the phone's preferences; nothing is left to read.
+        if (std::remove(path->c_str()) != 0 && errno != ENOENT)
+            return std::nullopt;
+        return bytes;
+    }
     if (what == "truncated") {
         std::ifstream in(*path, std::ios::binary);
         std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

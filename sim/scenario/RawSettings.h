@@ -19,8 +19,9 @@ std::optional<std::string> hexBytes(const std::string& text);
 std::string hexText(const std::string& bytes);
 
 // Replaces the settings file, in place and not atomically, with: nothing ("empty"), its own first
-// half ("truncated"; nothing when there is no file) or the bytes of a hexadecimal text. Answers the
-// bytes written, nothing when the file could not be written. Needs the device root to be set.
+// half ("truncated"; nothing when there is no file) or the bytes of a hexadecimal text; or removes
+// it ("missing"). Answers the bytes written (none for "missing"), nothing when the file could not be
+// written or removed. Needs the device root to be set.
 std::optional<std::string> garbleSettingsFile(const std::string& what);
 
 } // namespace ombrel::sim

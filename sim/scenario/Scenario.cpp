@@ -1,11 +1,11 @@
 #include "sim/scenario/Scenario.h"
 
+#include "platform/foundation/Value.h"
 #include "sim/scenario/RawSettings.h"
 #include "sim/scenario/SettingEdit.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -292,10 +292,10 @@ struct LineParser {
         }
         if (verb == "garbage-settings") {
             step.verb = Verb::GarbageSettings;
-            if (!count(1, 1, "garbage-settings empty|truncated|HEX"))
+            if (!count(1, 1, "garbage-settings empty|truncated|missing|HEX"))
                 return false;
-            if (w[1] != "empty" && w[1] != "truncated" && !hexBytes(w[1])) {
-                error = "\"" + w[1] + "\" is not empty, truncated or bytes in hexadecimal";
+            if (w[1] != "empty" && w[1] != "truncated" && w[1] != "missing" && !hexBytes(w[1])) {
+                error = "\"" + w[1] + "\" is not empty, truncated, missing or bytes in hexadecimal";
                 return false;
             }
             step.word = w[1];
@@ -475,15 +475,7 @@ std::optional<Coordinate> parseCoordinate(const std::string& text)
 
 std::optional<double> parseNumber(const std::string& text)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const char* first = text.data();
-    if (first != end && *first == '+')
-        ++first;
-    auto [at, ec] = std::from_chars(first, end, value);
-    if (ec != std::errc() || at != end || first == end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return foundation::parseDecimal(text);
 }
 
 ParsedScenario parseScenario(std::istream& in)

@@ -60,6 +60,46 @@ INSTANTIATE_TEST_SUITE_P(Forms, FoundationPropertyListRoundTrip,
     testing::Values(Form { "Xml", &xmlPropertyList }, Form { "Binary", &binaryPropertyList }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Dates on both sides of the reference date (2001-01-01), whole and with a fraction, to the ends of
+// the 32 bits of seconds libplist holds. XML keeps the second the moment falls in (before 2001 that
+// is not the second nearer zero); the binary form keeps the moment where libplist reads it back.
+TEST(FoundationPropertyListDates, XmlKeepsTheSecondAMomentFallsIn)
+{
+    struct Case {
+        double moment;
+        double xmlSecond;
+    };
+    const Case cases[] = {
+        { 0, 0 },
+        { 0.5, 0 },
+        { -0.5, -1 }, // 2000-12-31 23:59:59.5, not 2001-01-01 00:00:00
+        { -100, -100 },
+        { -100.25, -101 },
+        { -978307200.75, -978307201 }, // just before 1970
+        { 400000000.75, 400000000 },
+        { -2147483647.5, -2147483648 },
+        { -2147483648, -2147483648 },
+        { 2147483647.5, 2147483647 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "moment " << std::fixed << c.moment);
+        const Value file = Value::dictionary({ { "kDate", Value::date(c.moment) } });
+        auto xml = parsePropertyList(xmlPropertyList(file));
+        ASSERT_TRUE(xml);
+        EXPECT_EQ(*xml, Value::dictionary({ { "kDate", Value::date(c.xmlSecond) } }));
+        // What was read is written back unchanged.
+        EXPECT_EQ(parsePropertyList(xmlPropertyList(*xml)), xml);
+        // libplist's binary reader turns a fraction before 2001 around (-100.25 comes back as -99.75,
+        // -0.5 as 0.5): only whole seconds and moments from 2001 on come back as they were.
+        if (c.moment >= 0 || c.moment == c.xmlSecond) {
+            auto binary = parsePropertyList(binaryPropertyList(file));
+            ASSERT_TRUE(binary);
+            ASSERT_TRUE(binary->find("kDate")->asDate());
+            EXPECT_NEAR(*binary->find("kDate")->asDate(), c.moment, 1e-6);
+        }
+    }
+}
+
 TEST(FoundationPropertyListXml, KindsAndKeyOrderAreWrittenAsTheyStand)
 {
     Value settings = Value::dictionary();

@@ -1,4 +1,5 @@
 #include "settings/DiagnosticLog.h"
+#include "settings/KeptCopies.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/Value.h"
@@ -48,9 +49,12 @@ TEST_F(DiagnosticLogTest, LogThatIsNotUtf8IsEmptiedFirst)
         testing::writeBytes(logPath(), old);
         dLog("new");
         EXPECT_EQ(fileBytes(logPath()), "\nnew") << ::testing::PrintToString(old);
-        // Nothing is lost: the old bytes are kept beside the log.
-        EXPECT_EQ(fileBytes(logPath() + kKeptLogSuffix), old) << ::testing::PrintToString(old);
+        // Nothing is lost: the old bytes are kept beside the log, each damage in a copy of its own.
+        const std::vector<std::string> kept = damagedCopies(logPath());
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(fileBytes(kept.back()), old) << ::testing::PrintToString(old);
     }
+    EXPECT_EQ(damagedCopies(logPath()).size(), std::size(invalid));
 }
 
 TEST_F(DiagnosticLogTest, ValidTextIsKept)

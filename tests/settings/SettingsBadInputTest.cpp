@@ -1,9 +1,11 @@
 // Files the loader cannot use: each gives the defaults, without a crash or a hang, and the original
-// bytes are kept beside the settings file as ".bad".
+// bytes are kept beside the settings file, each damage in a copy of its own, and the reset is noted.
 
+#include "platform/foundation/Date.h"
 #include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -71,7 +73,13 @@ void PrintTo(const BadInput& input, std::ostream* out)
 class SettingsBadInputTest : public ::testing::TestWithParam<BadInput> {
 protected:
     std::string settingsPath() const { return m_root.path(kSettingsFilePath); }
-    std::string keptPath() const { return settingsPath() + kUnreadableSettingsFileSuffix; }
+    std::vector<std::string> keptBytes() const
+    {
+        std::vector<std::string> bytes;
+        for (const std::string& kept : damagedCopies(settingsPath()))
+            bytes.push_back(fileBytes(kept).value_or("(unreadable)"));
+        return bytes;
+    }
 
     testing::TempDeviceRoot m_root;
 };
@@ -79,16 +87,25 @@ protected:
 TEST_P(SettingsBadInputTest, GivesDefaultsAndKeepsTheOriginal)
 {
     const std::string original = GetParam().bytes();
-    testing::writeBytes(keptPath(), "an older unreadable file");
+    takeSettingsResets(); // those of tests before this one in the same process
+    testing::writeBytes(settingsPath(), "an older unreadable file");
+    ASSERT_TRUE(keepDamagedFile(settingsPath()));
     testing::writeBytes(settingsPath(), original);
 
     EXPECT_EQ(loadSettings(), defaultSettings());
     EXPECT_EQ(foundation::readPropertyList(settingsPath()), defaultSettings());
-    EXPECT_EQ(fileBytes(keptPath()), original);
+    // Kept beside the older copy, not over it.
+    const std::vector<std::string> both { "an older unreadable file", original };
+    EXPECT_EQ(keptBytes(), both);
+    const std::vector<SettingsReset> resets = takeSettingsResets();
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_FALSE(resets[0].problem.empty());
+    EXPECT_EQ(resets[0].keptAt, kSettingsFilePath + damagedCopies(settingsPath()).back().substr(settingsPath().size()));
 
-    // The defaults now stand in the file; the next call reads them and keeps the ".bad" as it is.
+    // The defaults now stand in the file; the next call reads them and keeps the copies as they are.
     EXPECT_EQ(loadSettings(), defaultSettings());
-    EXPECT_EQ(fileBytes(keptPath()), original);
+    EXPECT_EQ(keptBytes(), both);
+    EXPECT_TRUE(takeSettingsResets().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsBadInputTest, ::testing::ValuesIn(kBadInputs),
@@ -98,12 +115,17 @@ TEST(SettingsUnreadableFile, IsLeftAloneWhenItCannotBeKept)
 {
     testing::TempDeviceRoot root;
     std::string path = root.path(kSettingsFilePath);
-    // A non-empty folder where the kept copy would go: the rename fails.
-    std::filesystem::create_directories(path + kUnreadableSettingsFileSuffix + "/inside");
+    // Every name a kept copy could take at this moment is taken: the move fails.
+    foundation::setClockSource([] { return 1700000000.0; });
+    const std::string base = path + kDamagedCopyInfix + "20231114T221320Z";
+    for (int serial = 1; serial <= 1000; ++serial)
+        testing::writeBytes(serial == 1 ? base : base + "-" + std::to_string(serial), "taken");
     testing::writeBytes(path, "not a property list");
 
     EXPECT_EQ(loadSettings(), defaultSettings());
+    foundation::setClockSource({});
     EXPECT_EQ(fileBytes(path), "not a property list");
+    EXPECT_TRUE(takeSettingsResets().empty());
 }
 
 TEST(SettingsHugeFile, IsMovedAsideUnread)
@@ -126,9 +148,10 @@ TEST(SettingsHugeFile, IsMovedAsideUnread)
     EXPECT_EQ(loadSettings(), defaultSettings());
     EXPECT_EQ(foundation::readPropertyList(path), defaultSettings());
 
-    // Moved, not copied: the same file, whole, under the ".bad" name.
+    // Moved, not copied: the same file, whole, under the kept copy's name.
+    ASSERT_EQ(damagedCopies(path).size(), 1u);
     struct stat kept;
-    ASSERT_EQ(::stat((path + kUnreadableSettingsFileSuffix).c_str(), &kept), 0);
+    ASSERT_EQ(::stat(damagedCopies(path).back().c_str(), &kept), 0);
     EXPECT_EQ(kept.st_ino, before.st_ino);
     EXPECT_EQ(kept.st_size, size);
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
@@ -141,7 +142,7 @@ TEST_F(SettingsCrashInjection, KilledAtEverySystemCallLeavesOneWholeVersion)
         keptOld += isOld;
         keptNew += isNew;
         EXPECT_EQ(loadSettings(), isOld ? oldVersion() : newVersion()) << "kill at system call " << n;
-        EXPECT_FALSE(foundation::fileExists(settingsPath() + kUnreadableSettingsFileSuffix)) << n;
+        EXPECT_TRUE(damagedCopies(settingsPath()).empty()) << n;
     }
     // The kills fell both before and after the rename, so they really cut the write short.
     EXPECT_GT(keptOld, 0);

@@ -1,8 +1,9 @@
 // Inputs the settings fuzzer found (kept in fuzz/corpus), replayed through the loader: each is read
-// without a crash, and an unreadable one is kept as ".bad" byte for byte while the defaults replace it.
+// without a crash, and an unreadable one is kept beside the file byte for byte while the defaults replace it.
 
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -22,7 +23,7 @@ std::string corpusFile(const char* name)
 
 struct Finding {
     const char* file;
-    bool unreadable; // the loader must keep it as ".bad" and answer the defaults
+    bool unreadable; // the loader must keep a copy of it and answer the defaults
 };
 
 void PrintTo(const Finding& finding, std::ostream* out) { *out << finding.file; }
@@ -46,17 +47,22 @@ TEST_P(SettingsFuzzFinding, LoaderReadsItWithoutLosingIt)
     }
     if (GetParam().unreadable) {
         EXPECT_EQ(answer, defaultSettings());
-        EXPECT_EQ(testing::fileBytes(settings + kUnreadableSettingsFileSuffix), bytes);
+        ASSERT_EQ(damagedCopies(settings).size(), 1u);
+        EXPECT_EQ(testing::fileBytes(damagedCopies(settings).back()), bytes);
     }
     auto onDisk = foundation::readPropertyList(settings);
     ASSERT_TRUE(onDisk);
+    EXPECT_EQ(answer, *onDisk) << "what the loader answered is what the file holds";
     EXPECT_EQ(loadSettings(), *onDisk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SettingsFuzzFinding,
     ::testing::Values(
         // The defaults in binary form with a UTF-16 key holding a NUL: libplist aborted the process.
-        Finding{"finding-binary-key-with-nul.bplist", true}),
+        Finding{"finding-binary-key-with-nul.bplist", true},
+        // The defaults with kPlugInDate some 10^47 seconds after 2001: libplist read it as a moment
+        // before the earliest second it can write (1932), and the file then held another date.
+        Finding{"finding-binary-date-beyond-1932.bplist", false}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c)

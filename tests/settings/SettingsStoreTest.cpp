@@ -3,6 +3,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -42,7 +43,7 @@ TEST_F(SettingsStoreTest, NoFileWritesAllDefaultsWithTheirKinds)
     EXPECT_NE(xml.find("<false/>"), std::string::npos);
     EXPECT_NE(xml.find("<real>75"), std::string::npos);
     EXPECT_EQ(xml.find("<integer>"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(settingsPath() + kUnreadableSettingsFileSuffix));
+    EXPECT_TRUE(damagedCopies(settingsPath()).empty());
 }
 
 TEST_F(SettingsStoreTest, PartialFileGetsMissingDefaultsButNoAppSlots)
@@ -65,7 +66,7 @@ TEST_F(SettingsStoreTest, EmptyDictionaryIsTreatedAsNoFile)
     writeFile(Value::dictionary());
     EXPECT_EQ(loadSettings(), defaultSettings());
     EXPECT_EQ(*fileDictionary(), defaultSettings());
-    EXPECT_FALSE(std::filesystem::exists(settingsPath() + kUnreadableSettingsFileSuffix));
+    EXPECT_TRUE(damagedCopies(settingsPath()).empty());
 }
 
 TEST_F(SettingsStoreTest, CompleteFileIsNotRewritten)

@@ -15,6 +15,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "settings/DefaultSettings.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -141,7 +142,7 @@ TEST(SettingsWriters, EveryLoadIsOneWholeWrittenVersion)
 
     EXPECT_EQ(incomplete, 0) << "of " << loads << " loads; first: " << firstProblem;
     EXPECT_EQ(unwritten, 0) << "of " << loads << " loads; first: " << firstProblem;
-    EXPECT_FALSE(foundation::fileExists(path + kUnreadableSettingsFileSuffix));
+    EXPECT_TRUE(damagedCopies(path).empty());
     auto last = foundation::readPropertyList(path);
     ASSERT_TRUE(last && last->asDictionary());
     int finished = 0;

@@ -259,8 +259,8 @@ TEST_F(FuzzLinesTest, BadLinesAreRefused)
         {"setraw kTrackSize float 1", "unknown kind \"float\""},
         {"setraw kTrackSize int 1.5", "\"1.5\" is not a int value"},
         {"setraw kTrackSize array x", "\"x\" is not a array value"},
-        {"garbage-settings 0g", "is not empty, truncated or bytes in hexadecimal"},
-        {"garbage-settings abc", "is not empty, truncated or bytes in hexadecimal"},
+        {"garbage-settings 0g", "is not empty, truncated, missing or bytes in hexadecimal"},
+        {"garbage-settings abc", "is not empty, truncated, missing or bytes in hexadecimal"},
         {"check tidy", "unknown check \"tidy\"; use settled, relocked or unlockable"},
         {"invariants now", "expected: invariants"},
     };

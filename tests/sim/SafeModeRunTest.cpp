@@ -2,6 +2,7 @@
 // comes up (tests/springboard/ThrowingReplacement.cpp): diagnostic logs that are huge or not UTF-8 never
 // stop it, never crash SpringBoard, and lose nothing.
 
+#include "settings/KeptCopies.h"
 #include "settings/SafeMode.h"
 #include "tests/settings/CrashEntries.h"
 #include "tests/support/CommandRunner.h"
@@ -38,7 +39,7 @@ TEST(SafeModeRun, BadLogsNeverCrashAndAreNeverLost)
         std::string log;
         bool crashes;      // the scenario crashes SpringBoard three times first
         bool keptAsIs;     // the log is still byte for byte what it was (else it starts with it)
-        std::string moved; // what "log.bad" holds afterwards (nothing: no such file)
+        std::string moved; // what the log's kept copy holds afterwards (nothing: no such file)
     } cases[] = {
         { "not UTF-8", "\n\xFF old entry \xC0\x80", true, false, "\n\xFF old entry \xC0\x80" },
         { "huge", text, true, false, "" },
@@ -67,8 +68,9 @@ TEST(SafeModeRun, BadLogsNeverCrashAndAreNeverLost)
                 EXPECT_TRUE(after->starts_with(c.log)) << "the old entries are not at the log's start";
             }
         }
-        std::optional<std::string> moved = testing::fileBytes(log + ".bad");
-        EXPECT_EQ(moved.value_or(""), c.moved);
+        const std::vector<std::string> kept = damagedCopies(log);
+        EXPECT_EQ(kept.size(), c.moved.empty() ? 0u : 1u);
+        EXPECT_EQ(kept.empty() ? "" : testing::fileBytes(kept.back()).value_or(""), c.moved);
     }
 }
 
