@@ -4,6 +4,8 @@
 # [-DPREFS=VERB>TITLE>...|...]: `ombrel prefs` commands run after the settings, before the run
 # [-DCONTACTS=NAME>ARG>...|...]: `ombrel contacts add` commands run before the run
 # [-DLIBRARY=PATH]: the library the run loads instead of the system library
+# [-DTEST=NAME]: with OMBREL_SCENARIO_TRACES set in the environment, the run's output (its trace) is
+# kept there as NAME.trace, so traces from two builds can be compared file by file
 if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
   set(temp "$ENV{TMPDIR}")
 else()
@@ -78,6 +80,9 @@ if(NOT "${NOTES}" STREQUAL "")
   execute_process(COMMAND "${OMBREL}" notes --root "${root}" RESULT_VARIABLE notes_status OUTPUT_VARIABLE notes_out ERROR_VARIABLE notes_err)
 endif()
 file(REMOVE_RECURSE "${root}")
+if(DEFINED ENV{OMBREL_SCENARIO_TRACES} AND NOT "$ENV{OMBREL_SCENARIO_TRACES}" STREQUAL "" AND TEST)
+  file(WRITE "$ENV{OMBREL_SCENARIO_TRACES}/${TEST}.trace" "${out}")
+endif()
 message("${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ombrel run exited with ${status}:\n${err}")
