@@ -339,6 +339,13 @@ Object* hitTest(Object* self, Sel cmd, Point p, Object* event)
     const LockViewSelectors& ops = lockViewSelectors();
     if (runtime::send<bool>(view, ops.leftViewShowing) || runtime::send<bool>(view, ops.rightViewShowing))
         return self;
+    // A brightness panel goes with the next touch beside its slider, wherever it lands: a row of
+    // the list taking it would leave the panel up, and the dim timer stopped with it.
+    if (uikit::View* panel = view->brightnessView.get()) {
+        uikit::View* touched = uikit::asView(hit);
+        if (!touched || (touched != panel && !touched->isDescendantOf(panel)))
+            return self;
+    }
     return hit;
 }
 
