@@ -7,6 +7,7 @@
 #include "host/statusbar/StatusBar.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Send.h"
+#include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 
 namespace host {
@@ -186,6 +187,9 @@ void AwayController::startDimTimer()
         c->m_sleepTimer = uikit::RunLoop::main().scheduleTimer(kSleepInterval, false, [](uikit::Timer*) {
             springBoard().asleep = true;
             Trace::shared().record("screenSlept");
+            // The dark screen takes no touches: a finger still down is cancelled, or its lift,
+            // which reaches nothing, would leave the view under it following a finger long gone.
+            uikit::Application::shared().cancelTouch();
         });
     });
 }
