@@ -86,6 +86,10 @@ std::uint64_t sequenceSeed(std::uint64_t campaignSeed, int index)
 
 int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.listInvariants) {
+        listInvariants(out);
+        return 0;
+    }
     if (!findDeviceProfile(options.profile)) {
         err << "ombrel fuzz: no device profile \"" << options.profile << "\"\n";
         return 2;

@@ -22,6 +22,7 @@ struct FuzzOptions {
     double timeLimit = 30;               // real seconds a child may take before it counts as hung
     std::string settings;                // a settings file every phone starts from, kept by the
                                          // sequences (none: the fresh phone's, changed at random)
+    bool listInvariants = false;         // only print the invariants, by number
 };
 
 // The seed of sequence `index` of a campaign.
