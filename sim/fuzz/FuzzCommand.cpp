@@ -7,6 +7,7 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzChild.h"
 #include "sim/fuzz/FuzzShrink.h"
+#include "sim/fuzz/families/FuzzFamily.h"
 #include "sim/render/Renderer.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
@@ -86,8 +87,8 @@ std::uint64_t sequenceSeed(std::uint64_t campaignSeed, int index)
 
 int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.listInvariants) {
-        listInvariants(out);
+    if (options.listInvariants || options.listFamilies) {
+        options.listInvariants ? listInvariants(out) : listFuzzFamilies(out);
         return 0;
     }
     if (!findDeviceProfile(options.profile)) {
@@ -217,6 +218,12 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
             }
         err << (any ? "\n" : " none\n");
     }
+    // The lines by the family of the alphabet that made them, then the sequences' endings: they
+    // add up to the events.
+    err << "ombrel fuzz: lines by family:";
+    for (const FuzzFamily& family : fuzzFamilies())
+        err << (&family == &fuzzFamilies().front() ? " " : ", ") << family.name << ' ' << reached[std::string("family:") + family.name];
+    err << ", ending " << reached["family:ending"] << '\n';
 
     // The first violation of each invariant is shrunk; the others are written as they came.
     std::map<int, bool> shrunkInvariant;
