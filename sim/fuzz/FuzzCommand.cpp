@@ -50,6 +50,8 @@ std::string writeViolation(const FuzzOptions& options, std::uint64_t seed, const
     file << "# ombrel fuzz: " << violationText(*run.violation) << '\n'
          << "# profile " << options.profile << ", passcode " << options.passcode.value_or("none") << ", seed " << seed
          << (shrunk ? ", shrunk" : ", not shrunk") << '\n';
+    if (const Invariant* broken = findInvariant(run.violation->invariant))
+        file << "# what must hold: " << broken->sentence << '\n';
     const char* inject = std::getenv("OMBREL_FUZZ_INJECT");
     if (inject)
         file << "# injected on purpose: OMBREL_FUZZ_INJECT=" << inject << '\n';
