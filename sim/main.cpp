@@ -160,6 +160,8 @@ int main(int argc, char** argv)
     fuzzCommand->add_option("--out", fuzz.out, "folder for the violation scenarios (default: .)");
     fuzzCommand->add_option("--time-limit", fuzz.timeLimit, "real seconds before a child counts as hung")->capture_default_str();
     fuzzCommand->add_option("--settings", fuzz.settings, "a settings file every phone starts from; the sequences change no setting");
+    fuzzCommand->add_flag("--list-invariants", fuzz.listInvariants, "print the invariants (number, name, when checked, what holds) and stop");
+    fuzzCommand->add_flag("--list-families", fuzz.listFamilies, "print the families of random lines (what each makes, its share of the mix) and stop");
 
     ServeOptions serve;
     CLI::App* serveCommand = app.add_subcommand("serve", "the phone live in a browser, its settings pane beside it");

@@ -7,6 +7,7 @@
 #include "sim/DeviceProfiles.h"
 #include "sim/fuzz/FuzzChild.h"
 #include "sim/fuzz/FuzzShrink.h"
+#include "sim/fuzz/families/FuzzFamily.h"
 #include "sim/render/Renderer.h"
 #include "sim/InitCommand.h"
 #include "sim/RunCommand.h"
@@ -49,6 +50,8 @@ std::string writeViolation(const FuzzOptions& options, std::uint64_t seed, const
     file << "# ombrel fuzz: " << violationText(*run.violation) << '\n'
          << "# profile " << options.profile << ", passcode " << options.passcode.value_or("none") << ", seed " << seed
          << (shrunk ? ", shrunk" : ", not shrunk") << '\n';
+    if (const Invariant* broken = findInvariant(run.violation->invariant))
+        file << "# what must hold: " << broken->sentence << '\n';
     const char* inject = std::getenv("OMBREL_FUZZ_INJECT");
     if (inject)
         file << "# injected on purpose: OMBREL_FUZZ_INJECT=" << inject << '\n';
@@ -86,6 +89,10 @@ std::uint64_t sequenceSeed(std::uint64_t campaignSeed, int index)
 
 int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.listInvariants || options.listFamilies) {
+        options.listInvariants ? listInvariants(out) : listFuzzFamilies(out);
+        return 0;
+    }
     if (!findDeviceProfile(options.profile)) {
         err << "ombrel fuzz: no device profile \"" << options.profile << "\"\n";
         return 2;
@@ -213,6 +220,12 @@ int runFuzz(const FuzzOptions& options, std::ostream& out, std::ostream& err)
             }
         err << (any ? "\n" : " none\n");
     }
+    // The lines by the family of the alphabet that made them, then the sequences' endings: they
+    // add up to the events.
+    err << "ombrel fuzz: lines by family:";
+    for (const FuzzFamily& family : fuzzFamilies())
+        err << (&family == &fuzzFamilies().front() ? " " : ", ") << family.name << ' ' << reached[std::string("family:") + family.name];
+    err << ", ending " << reached["family:ending"] << '\n';
 
     // The first violation of each invariant is shrunk; the others are written as they came.
     std::map<int, bool> shrunkInvariant;

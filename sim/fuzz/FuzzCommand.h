@@ -22,6 +22,8 @@ struct FuzzOptions {
     double timeLimit = 30;               // real seconds a child may take before it counts as hung
     std::string settings;                // a settings file every phone starts from, kept by the
                                          // sequences (none: the fresh phone's, changed at random)
+    bool listInvariants = false;         // only print the invariants, by number
+    bool listFamilies = false;           // only print the alphabet's families and their mix
 };
 
 // The seed of sequence `index` of a campaign.

@@ -106,9 +106,10 @@ struct Progress {
     std::size_t bodyAt = 0;     // body lines played (replay), or random lines made
     bool ending = false;        // the ending had begun ("B" reported)
     nlohmann::json player;      // the player's state
+    std::map<std::string, std::size_t> families; // lines played by the family that made them
     nlohmann::json toJson() const
     {
-        return { { "index", index }, { "bodyAt", bodyAt }, { "ending", ending }, { "player", player } };
+        return { { "index", index }, { "bodyAt", bodyAt }, { "ending", ending }, { "player", player }, { "families", families } };
     }
 };
 
@@ -128,7 +129,8 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
         }
         boot.continuation = std::move(continuation);
         at = { progress.value("index", std::size_t(0)), progress.value("bodyAt", std::size_t(0)),
-            progress.value("ending", false), progress.value("player", nlohmann::json()) };
+            progress.value("ending", false), progress.value("player", nlohmann::json()),
+            progress.value("families", std::map<std::string, std::size_t>()) };
     }
     // The artwork's sizes are known first, as `ombrel run` knows them, so its replay boots the same
     // device: runFuzz read them once before the sequences were forked (Renderer::provideSizesOnly).
@@ -180,7 +182,9 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
             } else {
                 while (ok && at.bodyAt < std::size_t(std::max(request.events, 0))) {
                     ++at.bodyAt;
-                    playOne(events.next(*device));
+                    const std::string line = events.next(*device);
+                    ++at.families[events.lastFamily()];
+                    playOne(line);
                     if (ok && player.springBoardKilled())
                         return handOver();
                 }
@@ -195,6 +199,7 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
             auto line = ending.next(finger.at);
             if (!line)
                 break;
+            ++at.families["ending"];
             playOne(*line);
             if (ok && player.springBoardKilled())
                 return handOver();
@@ -213,6 +218,9 @@ LifeEnd playLife(const SequenceRequest& request, const std::string& root, int fd
         if (e.name == "actionRan" || e.name == "actionRefused")
             ++reached[(e.name == "actionRan" ? "action:" : "refused:") + e.fields.value("action", std::string("?"))];
     }
+    // The lines by the family that made them, the same way ("family:touches").
+    for (const auto& [family, count] : at.families)
+        reached["family:" + family] += count;
     for (const auto& [name, count] : reached)
         report(fd, "C " + std::to_string(count) + ' ' + oneLine(name));
     device.reset();

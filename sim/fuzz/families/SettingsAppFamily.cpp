@@ -3,7 +3,7 @@
 // (a switch flipped, a choice made, a slider moved anywhere along its range, a number or junk
 // typed into a field), then lock again so the next lock screen is set up from what they chose.
 // The rows come from the pane's own row lists as installed on the fuzzed phone.
-#include "sim/fuzz/FuzzEvents.h"
+#include "sim/fuzz/families/FuzzFamily.h"
 
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
@@ -35,6 +35,15 @@ std::string text(const foundation::Value& row, const char* key)
     return v && v->asString() ? *v->asString() : std::string();
 }
 
+// A change a person can make on one of the pane's row-list pages.
+struct PaneChange {
+    std::vector<std::string> path; // the page's titles from the Settings application's first page
+    std::string verb;              // tap, slide or type
+    std::vector<std::string> words; // the row (a slider's: the label above it)
+    std::vector<std::string> choices; // a choice row's titles, one to tap
+    double minimum = 0, maximum = 1;  // a slider's range
+};
+
 std::optional<foundation::Value> rowList(const std::string& name)
 {
     std::optional<std::string> path = foundation::hostPath(kPaneFolder + name + ".plist");
@@ -43,10 +52,8 @@ std::optional<foundation::Value> rowList(const std::string& name)
     return items && items->asArray() ? std::optional(*items) : std::nullopt;
 }
 
-} // namespace
-
 // Every change a person can make on the pane's row-list pages: "VERB WORDS..." after "prefs ".
-std::vector<EventGenerator::PaneChange> EventGenerator::paneChanges()
+std::vector<PaneChange> paneChanges()
 {
     std::vector<PaneChange> changes;
     std::optional<foundation::Value> root = rowList("Ombrel");
@@ -91,32 +98,51 @@ std::vector<EventGenerator::PaneChange> EventGenerator::paneChanges()
     return changes;
 }
 
-void EventGenerator::queueSettingsVisit()
+void queueSettingsVisit(FuzzContext& c)
 {
     std::vector<PaneChange> changes = paneChanges();
     if (changes.empty())
         return;
     static const char* const kTyped[] = { "0", "12.5", "-40", "1e9", "abc", "", "  7 " };
-    for (std::size_t n = 1 + pick(3); n > 0; --n) {
-        const PaneChange& change = changes[pick(changes.size())];
+    for (std::size_t n = 1 + c.pick(3); n > 0; --n) {
+        const PaneChange& change = changes[c.pick(changes.size())];
         std::string line = "prefs " + change.verb;
         for (const std::string& word : change.path)
             line += ' ' + quoted(word);
         for (const std::string& word : change.words)
             line += ' ' + quoted(word);
         if (!change.choices.empty())
-            line += ' ' + quoted(change.choices[pick(change.choices.size())]);
+            line += ' ' + quoted(change.choices[c.pick(change.choices.size())]);
         if (change.verb == "slide") {
             char value[32];
-            std::snprintf(value, sizeof value, "%.3f", uniform(change.minimum, change.maximum));
+            std::snprintf(value, sizeof value, "%.3f", c.uniform(change.minimum, change.maximum));
             line += ' ' + std::string(value);
         }
         if (change.verb == "type")
-            line += ' ' + quoted(kTyped[pick(std::size(kTyped))]);
-        m_queued.push_back(line);
+            line += ' ' + quoted(kTyped[c.pick(std::size(kTyped))]);
+        c.queue(line);
     }
     for (const char* line : { "lock", "wait 1" })
-        m_queued.push_back(line);
+        c.queue(line);
+}
+
+} // namespace
+
+FuzzFamily settingsAppFamily()
+{
+    return {
+        .name = "settingsApp",
+        .lines = "one visit in a sequence: one to three prefs lines from the pane's rows, then lock and wait",
+        // A process of its own each time: rare, so sequences stay quick. Drawn apart from the main
+        // stream, so the sequences that visit no Settings application play as they did before.
+        .open = [](FuzzContext& c) { c.settingsVisit = std::mt19937_64(c.seed ^ 0x5e771e65ull)() % 100 < 8; },
+        .odds = [](FuzzContext& c, const host::Device&) { return c.settingsVisit && !c.down ? std::optional(0.02) : std::nullopt; },
+        .answer = [](FuzzContext& c, const host::Device&) {
+            c.settingsVisit = false;
+            queueSettingsVisit(c);
+            return c.takeQueued();
+        },
+    };
 }
 
 } // namespace ombrel::sim
