@@ -8,6 +8,7 @@
 #include "sim/Launchd.h"
 #include "sim/RunCommand.h"
 #include "sim/scenario/ScenarioRunner.h"
+#include "sim/scenario/Verb.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,9 +40,10 @@ struct Finger {
     std::optional<EventGenerator::Point> at;
     void follow(const Step& step, const host::DeviceState& screen)
     {
-        if (step.verb == Verb::Up || step.verb == Verb::Cancel)
+        const FingerAfter after = step.verb->finger;
+        if (after == FingerAfter::Up)
             at.reset();
-        else if (step.verb == Verb::Down || (step.verb == Verb::Move && at))
+        else if (after == FingerAfter::Down || (after == FingerAfter::MovedIfDown && at))
             at = EventGenerator::Point { step.points[0].resolve(screen.screenWidth, screen.screenHeight),
                 step.points[1].resolve(screen.screenWidth, screen.screenHeight) };
     }
@@ -56,6 +58,10 @@ bool play(ScenarioPlayer& player, const host::Device& device, Finger& finger, co
     ParsedScenario parsed = parseScenario(text);
     if (parsed.error || parsed.scenario.steps.size() != 1) {
         report(fd, "E the fuzzer made a bad line: " + line);
+        return false;
+    }
+    if (parsed.scenario.steps.front().verb->fuzzed != Fuzzed::Yes) {
+        report(fd, "E the fuzzer made a line of a verb it may not make: " + line);
         return false;
     }
     finger.follow(parsed.scenario.steps.front(), device.state());

@@ -16,6 +16,7 @@ class Device;
 
 namespace ombrel::sim {
 
+class PlayContext;
 class Renderer;
 struct Violation;
 
@@ -57,8 +58,7 @@ public:
     nlohmann::json state() const;
 
 private:
-    class Run;
-    std::unique_ptr<Run> m_run;
+    std::unique_ptr<PlayContext> m_run;
 };
 
 inline constexpr std::size_t kMaxStartCrashes = 10;
